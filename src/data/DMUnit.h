@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Connection.h"
+#include "DataSource.h"
+#include "Query.h"
+#include "StoredProc.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QTime>
+
+#include <vector>
+
+// The data module: the program's one connection, its transactions, tables,
+// queries, key procedures and data sources, and the values read from the
+// settings. Every window reads and changes data only through it.
+class TDM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDM(QObject* parent = nullptr);
+    ~TDM() override;
+
+    // Declaration order matters: members are destroyed in reverse, datasets
+    // before their transactions, transactions before the connection.
+    dac::Connection IBPhones;
+    dac::Transaction IBTrMain;
+    dac::Transaction IBTrUpdate;
+    dac::Transaction IBTrJORNAL;
+
+    dac::Table TabContactGroups;
+    dac::Table TabMain;
+    dac::Table TabScheduler;
+    dac::Table TabBusinessLine;
+    dac::Table TabOrgRightForm;
+    dac::Table TabJobPost;
+    dac::Table TabTreeLngSet;
+    dac::Table TabJornal;
+
+    dac::Query IBQueryDBTree;
+    dac::Query IBQueryLables;
+    dac::Query IBQueryLables2;
+    dac::Query IBQueryMarked0;
+    dac::Query IBQueryExport;
+    dac::Query IBQJornal;
+
+    dac::StoredProc IBSPMain;
+    dac::StoredProc IBSPScheduler;
+    dac::StoredProc IBSPBusinessLine;
+    dac::StoredProc IBSPOrgRightForm;
+    dac::StoredProc IBSPJobPost;
+    dac::StoredProc IBSPContactGroups;
+
+    dac::DataSource DSMain;
+    dac::DataSource dsScheduler;
+    dac::DataSource DSBusinessLine;
+    dac::DataSource DSOrgRightForm;
+    dac::DataSource DSJobPost;
+    dac::DataSource DSContactGroups;
+
+    // Values kept from the settings.
+    QString ExePath;
+    QString DBServer;
+    QString DBPath;
+    QString DBUser;
+    QString DBPassword;
+    bool DBLoginPrompt = true;
+    QString ServerExe;
+    int ConnectRetried = 0;
+
+    // The newest journal stamp this copy knows of.
+    QDate LastJornalDate;
+    QTime LastJornalTime;
+
+    // The group last chosen in the tree; new contacts take it.
+    int CurrentGroup = 0;
+
+    // The tables in the order they are declared, opened and closed.
+    std::vector<dac::Table*> tables() const;
+    // Opens every closed table, in declaration order.
+    void openTables();
+    // Closes every open table, in declaration order.
+    void closeTables();
+
+    // New-row handlers: each new row takes its key from its procedure.
+    void TabMainNewRecord(dac::Dataset& ds);
+    void TabSchedulerNewRecord(dac::Dataset& ds);
+    void TabBusinessLineNewRecord(dac::Dataset& ds);
+    void TabOrgRightFormNewRecord(dac::Dataset& ds);
+    void TabJobPostNewRecord(dac::Dataset& ds);
+    void TabContactGroupsNewRecord(dac::Dataset& ds);
+    // A new task stores 0 in each advance-notice field left empty.
+    void TabSchedulerBeforePost(dac::Dataset& ds);
+
+private:
+    void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+};
+
+// The program's one data module, set while it exists.
+extern TDM* DM;

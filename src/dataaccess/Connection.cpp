@@ -1,0 +1,178 @@
+#include "Connection.h"
+
+#include "Cp1251.h"
+#include "FbApi.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace Firebird;
+
+namespace dac {
+
+namespace {
+
+QByteArray toCp1251(const QString& text, const char* what)
+{
+    QString bad;
+    std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
+    if (!bytes)
+        throw DbError(QStringLiteral("The %1 holds the character \"%2\", which Windows-1251 "
+                                     "cannot hold.")
+                          .arg(QLatin1String(what), bad));
+    return *bytes;
+}
+
+} // namespace
+
+Connection::Connection(QObject* parent) : QObject(parent) {}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (const DbError&) {
+        // Nothing can be reported while the owner is going away.
+    }
+}
+
+QString Connection::param(const QString& name) const
+{
+    for (const QString& line : params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+QByteArray Connection::buildDpb(const QString& user, const QString& password, bool create) const
+{
+    return fb::call([&](ThrowStatusWrapper* st) {
+        IXpbBuilder* b = fb::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+        struct Dispose
+        {
+            IXpbBuilder* b;
+            ~Dispose() { b->dispose(); }
+        } guard{b};
+        if (!user.isEmpty())
+            b->insertString(st, isc_dpb_user_name, toCp1251(user, "user name").constData());
+        if (!password.isEmpty())
+            b->insertString(st, isc_dpb_password, toCp1251(password, "password").constData());
+        QString charset = param(QStringLiteral("lc_ctype"));
+        if (charset.isEmpty())
+            charset = QStringLiteral("WIN1251");
+        b->insertString(st, isc_dpb_lc_ctype, charset.toLatin1().constData());
+        const QString role = param(QStringLiteral("sql_role_name"));
+        if (!role.isEmpty())
+            b->insertString(st, isc_dpb_sql_role_name, toCp1251(role, "role").constData());
+        b->insertInt(st, isc_dpb_sql_dialect, sqlDialect);
+        if (create) {
+            b->insertString(st, isc_dpb_set_db_charset, "WIN1251");
+            b->insertInt(st, isc_dpb_page_size, 8192);
+        }
+        return QByteArray(reinterpret_cast<const char*>(b->getBuffer(st)),
+                          int(b->getBufferLength(st)));
+    });
+}
+
+void Connection::open()
+{
+    if (connected())
+        return;
+    QString user = param(QStringLiteral("user_name"));
+    QString password = param(QStringLiteral("password"));
+    if (loginPrompt) {
+        // The typed password serves this attachment only; it is kept nowhere.
+        password.clear();
+        if (!loginHandler || !loginHandler(user, password))
+            throw DbError(QStringLiteral("Database login cancelled"));
+    }
+    const QByteArray dpb = buildDpb(user, password, false);
+    const QByteArray name = toCp1251(databaseName, "database name");
+    attachment_ = fb::call([&](ThrowStatusWrapper* st) {
+        return fb::provider()->attachDatabase(st, name.constData(), unsigned(dpb.size()),
+                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+    emit afterConnect();
+}
+
+void Connection::createDatabase(const QString& name, const QString& user, const QString& password)
+{
+    close();
+    const QByteArray dpb = buildDpb(user, password, true);
+    const QByteArray path = toCp1251(name, "database name");
+    attachment_ = fb::call([&](ThrowStatusWrapper* st) {
+        return fb::provider()->createDatabase(st, path.constData(), unsigned(dpb.size()),
+                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+    databaseName = name;
+    emit afterConnect();
+}
+
+void Connection::close()
+{
+    if (!connected())
+        return;
+    emit beforeDisconnect();
+    // End every transaction first; should one fail, the attachment still goes.
+    std::optional<DbError> firstError;
+    for (Transaction* t : std::vector<Transaction*>(transactions_)) {
+        try {
+            if (t->inTransaction())
+                t->end(t->endActionOnClose());
+        } catch (const DbError& e) {
+            if (!firstError)
+                firstError = e;
+        }
+    }
+    IAttachment* att = attachment_;
+    attachment_ = nullptr;
+    try {
+        fb::call([&](ThrowStatusWrapper* st) { att->detach(st); });
+    } catch (const DbError& e) {
+        att->release();
+        if (!firstError)
+            firstError = e;
+    }
+    if (firstError)
+        throw *firstError;
+}
+
+void Connection::dropDatabase()
+{
+    IAttachment* att = attachment();
+    for (Transaction* t : std::vector<Transaction*>(transactions_))
+        if (t->inTransaction())
+            t->end(Transaction::EndAction::Rollback);
+    fb::call([&](ThrowStatusWrapper* st) { att->dropDatabase(st); });
+    attachment_ = nullptr; // dropDatabase releases the interface on success
+}
+
+IAttachment* Connection::attachment() const
+{
+    if (!attachment_)
+        throw DbError(QStringLiteral("The database is not connected."));
+    return attachment_;
+}
+
+void Connection::executeImmediate(const QString& sql, Transaction* t)
+{
+    Transaction* tr = t ? t : defaultTransaction_;
+    if (!tr)
+        throw DbError(QStringLiteral("No transaction to run the statement in."));
+    Statement stmt(*tr, sql, false);
+    stmt.execute(*tr, {});
+}
+
+void Connection::addTransaction(Transaction* t) { transactions_.push_back(t); }
+
+void Connection::removeTransaction(Transaction* t)
+{
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t),
+                        transactions_.end());
+}
+
+} // namespace dac

@@ -1,0 +1,577 @@
+#include "Dataset.h"
+
+#include "Cp1251.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+namespace dac {
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
+
+} // namespace
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+
+Dataset::~Dataset()
+{
+    if (transaction_)
+        transaction_->removeDataset(this);
+}
+
+void Dataset::setTransaction(Transaction* t)
+{
+    if (transaction_)
+        transaction_->removeDataset(this);
+    transaction_ = t;
+    if (transaction_ && active())
+        transaction_->addDataset(this);
+}
+
+void Dataset::setFieldDefs(std::vector<FieldDef> defs) { defs_ = std::move(defs); }
+
+template <typename Signal, typename... Args> void Dataset::notify(Signal s, Args... args)
+{
+    if (disabledCount_ > 0) {
+        pendingReset_ = true;
+        return;
+    }
+    (this->*s)(args...);
+}
+
+const RowFormat& Dataset::rowFormat() const
+{
+    if (!select_)
+        throw DbError(QStringLiteral("Dataset \"%1\" is not open.").arg(objectName()));
+    return select_->output();
+}
+
+// ---------------------------------------------------------------------------
+// Opening and fetching
+
+void Dataset::open()
+{
+    if (active())
+        return;
+    if (!transaction_)
+        throw DbError(QStringLiteral("Dataset \"%1\" has no transaction.").arg(objectName()));
+    auto stmt = std::make_unique<Statement>(*transaction_, selectSql());
+    stmt->openCursor(*transaction_, selectParams());
+    select_ = std::move(stmt);
+    buildFields();
+    rows_.clear();
+    skipKeys_.clear();
+    transaction_->addDataset(this);
+    state_ = State::Browse;
+    try {
+        fetchOne();
+    } catch (...) {
+        close();
+        throw;
+    }
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    notify(&Dataset::layoutReset);
+    notify(&Dataset::stateChanged);
+    if (afterOpen)
+        afterOpen(*this);
+    scrolled();
+}
+
+void Dataset::close()
+{
+    if (!active())
+        return;
+    select_.reset();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    skipKeys_.clear();
+    editBuf_.clear();
+    editChanged_.clear();
+    modified_ = false;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    state_ = State::Inactive;
+    if (transaction_)
+        transaction_->removeDataset(this);
+    notify(&Dataset::layoutReset);
+    notify(&Dataset::stateChanged);
+}
+
+void Dataset::reopen()
+{
+    if (!active())
+        return;
+    close();
+    open();
+}
+
+void Dataset::buildFields()
+{
+    const std::vector<Column>& cols = select_->output().columns();
+    fields_.clear();
+    dataFields_.assign(cols.size(), nullptr);
+
+    auto columnOf = [&](const QString& name) {
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            if (cols[i].alias == name)
+                return int(i);
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            if (cols[i].alias.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    };
+    auto add = [&](const FieldDef& def, int column) {
+        FieldType type = FieldType::String;
+        int width = 0;
+        if (column >= 0) {
+            type = cols[std::size_t(column)].type;
+            width = type == FieldType::String ? int(cols[std::size_t(column)].length) : 0;
+        } else if (def.lookup && def.size > 0) {
+            width = def.size;
+        }
+        fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), column, def, type, width));
+        if (column >= 0)
+            dataFields_[std::size_t(column)] = fields_.back().get();
+    };
+
+    if (defs_.empty()) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            FieldDef def;
+            def.name = cols[i].alias;
+            add(def, int(i));
+        }
+        return;
+    }
+    for (const FieldDef& def : defs_) {
+        const int column = def.lookup ? -1 : columnOf(def.name);
+        if (!def.lookup && column < 0)
+            throw DbError(QStringLiteral("Field \"%1\" not found in \"%2\".").arg(def.name, objectName()));
+        add(def, column);
+    }
+}
+
+bool Dataset::fetchOne()
+{
+    if (!select_ || !select_->cursorOpen())
+        return false;
+    const int keyCol = keyColumn();
+    QByteArray row;
+    while (select_->fetch(&row)) {
+        if (!skipKeys_.empty() && keyCol >= 0) {
+            const auto it = skipKeys_.find(select_->output().value(row, keyCol).toLongLong());
+            if (it != skipKeys_.end()) {
+                skipKeys_.erase(it); // inserted here and already in the buffer
+                continue;
+            }
+        }
+        rows_.push_back(std::move(row));
+        return true;
+    }
+    select_->closeCursor();
+    skipKeys_.clear();
+    return false;
+}
+
+bool Dataset::canFetchMore() const { return select_ && select_->cursorOpen(); }
+
+int Dataset::fetchMore(int count)
+{
+    const int first = recordCount();
+    int fetched = 0;
+    while (fetched < count && fetchOne())
+        ++fetched;
+    if (fetched > 0) {
+        if (cur_ < 0)
+            cur_ = 0;
+        notify(&Dataset::rowsFetched, first, first + fetched - 1);
+    }
+    return fetched;
+}
+
+void Dataset::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore(1024);
+}
+
+// ---------------------------------------------------------------------------
+// Fields
+
+Field* Dataset::findField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field* Dataset::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return f;
+}
+
+QVariant Dataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    const Field& f = *fields_[std::size_t(fieldIndex)];
+    if (f.isLookup()) {
+        const FieldDef& d = f.definition();
+        Field* key = findField(d.keyField);
+        if (!key || !d.lookupDataset)
+            return {};
+        return d.lookupDataset->lookupValue(d.lookupKeyField, valueAt(row, key->index()),
+                                            d.lookupResultField);
+    }
+    if (row == cur_ && editing())
+        return editBuf_[std::size_t(f.column_)];
+    return select_->output().value(rows_[std::size_t(row)], f.column_);
+}
+
+QVariant Dataset::fieldValue(const Field& f) const { return valueAt(cur_, f.index()); }
+
+QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
+                              const QString& resultField)
+{
+    if (!active() || key.isNull())
+        return {};
+    Field* k = findField(keyField);
+    Field* r = findField(resultField);
+    if (!k || !r || k->isLookup() || r->isLookup())
+        return {};
+    fetchAll();
+    const RowFormat& fmt = select_->output();
+    for (int i = 0; i < recordCount(); ++i) {
+        const QVariant v = (i == cur_ && editing()) ? editBuf_[std::size_t(k->column_)]
+                                                     : fmt.value(rows_[std::size_t(i)], k->column_);
+        if (sameValue(v, key))
+            return valueAt(i, r->index());
+    }
+    return {};
+}
+
+void Dataset::setFieldValue(Field& f, const QVariant& v)
+{
+    if (f.isLookup())
+        throw DbError(QStringLiteral("Field \"%1\" cannot be modified").arg(f.displayLabel()));
+    if (!editing())
+        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    QVariant value = v;
+    if (f.isText() && !v.isNull()) {
+        QString text = v.toString();
+        if (f.size() > 0 && text.size() > f.size())
+            text.truncate(f.size());
+        QString bad;
+        if (!Cp1251::encode(text, &bad))
+            throw DbError(QStringLiteral("The field \"%1\" cannot hold the character \"%2\": "
+                                         "only Windows-1251 text can be stored.")
+                              .arg(f.displayLabel(), bad));
+        value = text;
+    }
+    editBuf_[std::size_t(f.column_)] = value;
+    editChanged_[std::size_t(f.column_)] = true;
+    modified_ = true;
+    notify(&Dataset::rowChanged, cur_);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void Dataset::scrolled()
+{
+    notify(&Dataset::currentRowChanged, cur_);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::setCurrent(int row, bool notifyScroll)
+{
+    cur_ = row;
+    if (notifyScroll)
+        scrolled();
+}
+
+void Dataset::setRecNo(int row)
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    while (row >= recordCount() && fetchOne()) {
+    }
+    if (rows_.empty()) {
+        eof_ = bof_ = true;
+        return;
+    }
+    const int target = qBound(0, row, recordCount() - 1);
+    bof_ = row <= 0;
+    eof_ = row >= recordCount();
+    if (target != cur_)
+        setCurrent(target, true);
+}
+
+void Dataset::first()
+{
+    setRecNo(0);
+    bof_ = true;
+}
+
+void Dataset::last()
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    fetchAll();
+    setRecNo(recordCount() - 1);
+    eof_ = true;
+}
+
+void Dataset::next()
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    if (cur_ + 1 >= recordCount() && !fetchOne()) {
+        eof_ = true;
+        return;
+    }
+    bof_ = false;
+    eof_ = false;
+    setCurrent(cur_ + 1, true);
+}
+
+void Dataset::prior()
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    bof_ = eof_ = false;
+    setCurrent(cur_ - 1, true);
+}
+
+bool Dataset::locate(const QString& fieldName, const QVariant& value)
+{
+    if (!active())
+        return false;
+    checkBrowseMode();
+    Field* f = fieldByName(fieldName);
+    for (int i = 0;; ++i) {
+        if (i >= recordCount() && !fetchOne())
+            return false;
+        if (sameValue(valueAt(i, f->index()), value)) {
+            bof_ = eof_ = false;
+            if (i != cur_)
+                setCurrent(i, true);
+            return true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void Dataset::setState(State s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    notify(&Dataset::stateChanged);
+}
+
+void Dataset::edit()
+{
+    if (!active())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                          .arg(objectName()));
+    if (editing())
+        return;
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    const RowFormat& fmt = select_->output();
+    editBuf_.assign(fmt.columns().size(), QVariant());
+    for (std::size_t c = 0; c < editBuf_.size(); ++c)
+        editBuf_[c] = fmt.value(rows_[std::size_t(cur_)], int(c));
+    editChanged_.assign(editBuf_.size(), false);
+    modified_ = false;
+    setState(State::Edit);
+}
+
+void Dataset::beginInsert(int position)
+{
+    const std::size_t columns = rowFormat().columns().size();
+    rows_.insert(rows_.begin() + position, QByteArray());
+    editBuf_.assign(columns, QVariant());
+    editChanged_.assign(columns, false);
+    modified_ = false;
+    cur_ = position;
+    bof_ = eof_ = false;
+    state_ = State::Insert;
+    notify(&Dataset::rowInserted, position);
+    notify(&Dataset::stateChanged);
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    notify(&Dataset::rowChanged, cur_);
+    scrolled();
+}
+
+void Dataset::insert()
+{
+    if (!active())
+        open();
+    checkBrowseMode();
+    beginInsert(cur_ < 0 ? 0 : cur_);
+}
+
+void Dataset::append()
+{
+    if (!active())
+        open();
+    checkBrowseMode();
+    fetchAll();
+    beginInsert(recordCount());
+}
+
+void Dataset::post()
+{
+    if (!editing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    const bool inserting = state_ == State::Insert;
+    QByteArray row;
+    if (inserting) {
+        row = insertRow(editBuf_);
+        const int keyCol = keyColumn();
+        if (keyCol >= 0 && canFetchMore() && !row.isEmpty())
+            skipKeys_.insert(rowFormat().value(row, keyCol).toLongLong());
+    } else {
+        row = updateRow(rows_[std::size_t(cur_)], editBuf_, editChanged_);
+    }
+    editBuf_.clear();
+    editChanged_.clear();
+    modified_ = false;
+    state_ = State::Browse;
+    if (row.isEmpty()) {
+        // The database no longer shows the row (a trigger or another copy removed it).
+        rows_.erase(rows_.begin() + cur_);
+        notify(&Dataset::rowRemoved, cur_);
+        cur_ = qMin(cur_, recordCount() - 1);
+    } else {
+        rows_[std::size_t(cur_)] = std::move(row);
+        notify(&Dataset::rowChanged, cur_);
+    }
+    notify(&Dataset::stateChanged);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Dataset::cancel()
+{
+    if (!editing())
+        return;
+    const bool inserting = state_ == State::Insert;
+    editBuf_.clear();
+    editChanged_.clear();
+    modified_ = false;
+    state_ = State::Browse;
+    if (inserting) {
+        const int removed = cur_;
+        rows_.erase(rows_.begin() + removed);
+        notify(&Dataset::rowRemoved, removed);
+        cur_ = rows_.empty() ? -1 : qMin(removed, recordCount() - 1);
+        notify(&Dataset::stateChanged);
+        scrolled();
+        return;
+    }
+    notify(&Dataset::rowChanged, cur_);
+    notify(&Dataset::stateChanged);
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!editing())
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::deleteRecord()
+{
+    if (!active() || rows_.empty())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
+                          .arg(objectName()));
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == State::Edit)
+        cancel();
+    deleteRow(rows_[std::size_t(cur_)]);
+    const int removed = cur_;
+    rows_.erase(rows_.begin() + removed);
+    notify(&Dataset::rowRemoved, removed);
+    if (removed >= recordCount())
+        fetchMore(1);
+    cur_ = rows_.empty() ? -1 : qMin(removed, recordCount() - 1);
+    eof_ = rows_.empty();
+    if (afterDelete)
+        afterDelete(*this);
+    scrolled();
+}
+
+QByteArray Dataset::insertRow(const std::vector<QVariant>&)
+{
+    throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+}
+
+QByteArray Dataset::updateRow(const QByteArray&, const std::vector<QVariant>&,
+                              const std::vector<bool>&)
+{
+    throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+}
+
+void Dataset::deleteRow(const QByteArray&)
+{
+    throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+}
+
+// ---------------------------------------------------------------------------
+
+void Dataset::disableControls() { ++disabledCount_; }
+
+void Dataset::enableControls()
+{
+    if (disabledCount_ == 0 || --disabledCount_ > 0)
+        return;
+    if (pendingReset_) {
+        pendingReset_ = false;
+        emit layoutReset();
+        emit stateChanged();
+        emit currentRowChanged(cur_);
+    }
+}
+
+} // namespace dac

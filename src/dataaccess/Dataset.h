@@ -1,0 +1,162 @@
+#pragma once
+
+#include "Field.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace dac {
+
+class RowFormat;
+class Statement;
+class Transaction;
+
+// Rows of one SELECT, fetched from the server as they are needed, with a
+// current row, edit and insert states and events. The base of tables and
+// queries.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Handler = std::function<void(Dataset&)>;
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    Transaction* transaction() const { return transaction_; }
+    void setTransaction(Transaction* t);
+
+    // Declared fields; without them the dataset takes the columns of its SELECT.
+    void setFieldDefs(std::vector<FieldDef> defs);
+    const std::vector<FieldDef>& fieldDefs() const { return defs_; }
+
+    void open();
+    void close();
+    bool active() const { return state_ != State::Inactive; }
+    void setActive(bool a) { a ? open() : close(); }
+    State state() const { return state_; }
+    bool editing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field* field(int i) const { return fields_.at(std::size_t(i)).get(); }
+    Field* findField(const QString& name) const;
+    Field* fieldByName(const QString& name) const; // throws DbError when missing
+
+    // Rows fetched so far, and fetching more.
+    int recordCount() const { return int(rows_.size()); }
+    bool canFetchMore() const;
+    int fetchMore(int count);
+    void fetchAll();
+    bool isEmpty() const { return rows_.empty(); }
+
+    // The current row: -1 when the dataset is empty or closed.
+    int recNo() const { return cur_; }
+    void setRecNo(int row);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Makes the first row whose field equals `value` current; false when none.
+    bool locate(const QString& fieldName, const QVariant& value);
+    // The value of any fetched row; the current row shows its pending edits.
+    QVariant valueAt(int row, int fieldIndex) const;
+    // The lookup: the `resultField` of the first row whose `keyField` equals `key`.
+    QVariant lookupValue(const QString& keyField, const QVariant& key,
+                         const QString& resultField);
+
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts pending changes, or cancels an untouched insert.
+    void checkBrowseMode();
+    bool modified() const { return modified_; }
+
+    // A scan the bound windows do not show: no view signal is sent until the
+    // last enableControls(), which resets the views once.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabledCount_ > 0; }
+
+    // Events. A handler may throw; the error goes to the command that caused it.
+    Handler onNewRecord;
+    Handler beforePost;
+    Handler afterPost;
+    Handler afterDelete;
+    Handler afterScroll;
+    Handler afterOpen;
+
+signals:
+    // For views; held back while controls are disabled.
+    void layoutReset();
+    void rowsFetched(int first, int last);
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentRowChanged(int row);
+    void stateChanged();
+
+protected:
+    // The SELECT that reads the dataset, with its parameters.
+    virtual QString selectSql() const = 0;
+    virtual std::vector<QVariant> selectParams() const { return {}; }
+
+    // Writing rows; datasets that cannot write throw.
+    virtual QByteArray insertRow(const std::vector<QVariant>& values);
+    virtual QByteArray updateRow(const QByteArray& oldRow, const std::vector<QVariant>& values,
+                                 const std::vector<bool>& changed);
+    virtual void deleteRow(const QByteArray& row);
+    // The key column of stored rows, to skip rows this dataset inserted itself
+    // while its cursor was still open; -1 when there is none.
+    virtual int keyColumn() const { return -1; }
+
+    // Closes and opens again when active (a new filter or order).
+    void reopen();
+    const RowFormat& rowFormat() const;
+    // Data fields in column order, for writers.
+    const std::vector<Field*>& dataFields() const { return dataFields_; }
+
+private:
+    friend class Field;
+    friend class Transaction;
+
+    QVariant fieldValue(const Field& f) const;
+    void setFieldValue(Field& f, const QVariant& v);
+    void buildFields();
+    bool fetchOne();
+    void beginInsert(int position);
+    void setCurrent(int row, bool notify);
+    void setState(State s);
+    void scrolled();
+    template <typename Signal, typename... Args> void notify(Signal s, Args... args);
+
+    Transaction* transaction_ = nullptr;
+    std::vector<FieldDef> defs_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<Field*> dataFields_; // stored fields by column
+    std::unique_ptr<Statement> select_;
+    std::vector<QByteArray> rows_;
+    std::set<qint64> skipKeys_;
+    std::vector<QVariant> editBuf_;
+    std::vector<bool> editChanged_;
+    State state_ = State::Inactive;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool modified_ = false;
+    bool pendingReset_ = false;
+    int disabledCount_ = 0;
+};
+
+} // namespace dac

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace dac {
+
+// An error of the database or of the data-access layer, with the text the user
+// is shown. Database errors also carry the server's error codes.
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString& text, std::vector<std::intptr_t> codes = {});
+
+    QString text() const { return text_; }
+    const std::vector<std::intptr_t>& codes() const { return codes_; }
+    bool hasCode(std::intptr_t code) const;
+
+    // Another transaction changed or deleted the row and has not committed yet.
+    bool isUpdateConflict() const;
+
+private:
+    QString text_;
+    std::vector<std::intptr_t> codes_;
+};
+
+} // namespace dac

@@ -1,0 +1,33 @@
+#include "Field.h"
+
+#include "Dataset.h"
+
+#include <QDate>
+
+namespace dac {
+
+Field::Field(Dataset* dataset, int index, int column, FieldDef def, FieldType type, int width)
+    : dataset_(dataset), index_(index), column_(column), def_(std::move(def)), type_(type)
+{
+    size_ = type_ == FieldType::String ? width : 0;
+    if (size_ > 0 && def_.size > 0)
+        size_ = qMin(size_, def_.size);
+    else if (def_.size > 0 && type_ == FieldType::String)
+        size_ = def_.size;
+}
+
+QVariant Field::value() const { return dataset_->fieldValue(*this); }
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (type_ == FieldType::Date)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
+void Field::setValue(const QVariant& v) { dataset_->setFieldValue(*this, v); }
+
+} // namespace dac

@@ -1,0 +1,156 @@
+#include "Table.h"
+
+#include "DbError.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+namespace dac {
+
+QString quoteName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+Table::Table(QObject* parent) : Dataset(parent) {}
+
+void Table::setFilter(const QString& condition)
+{
+    if (filter_ == condition)
+        return;
+    filter_ = condition;
+    if (filtered_)
+        reopen();
+}
+
+void Table::setFiltered(bool on)
+{
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    reopen();
+}
+
+void Table::setOrderFields(const QStringList& fields)
+{
+    orderFields_ = fields;
+    reopen();
+}
+
+QString Table::quotedTable() const { return quoteName(tableName); }
+
+QString Table::selectList() const
+{
+    QStringList names;
+    for (const FieldDef& d : fieldDefs())
+        if (!d.lookup)
+            names << quoteName(d.name);
+    return names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", "));
+}
+
+QString Table::selectSql() const
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quotedTable());
+    if (filtered_ && !filter_.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter_;
+    QStringList order;
+    for (const QString& f : orderFields_)
+        if (!f.trimmed().isEmpty())
+            order << quoteName(f.trimmed());
+    if (order.isEmpty() && !keyField.isEmpty())
+        order << quoteName(keyField);
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sql;
+}
+
+int Table::keyColumn() const
+{
+    if (keyField.isEmpty() || !active())
+        return -1;
+    const std::vector<Column>& cols = rowFormat().columns();
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].name == keyField)
+            return int(i);
+    return -1;
+}
+
+QVariant Table::keyOf(const QByteArray& row) const
+{
+    const int k = keyColumn();
+    return k < 0 ? QVariant() : rowFormat().value(row, k);
+}
+
+QByteArray Table::readRow(const QVariant& key)
+{
+    Statement stmt(*transaction(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                       .arg(selectList(), quotedTable(), quoteName(keyField)));
+    stmt.openCursor(*transaction(), {key});
+    QByteArray row;
+    if (!stmt.fetch(&row))
+        row.clear();
+    return row;
+}
+
+QByteArray Table::insertRow(const std::vector<QVariant>& values)
+{
+    const int k = keyColumn();
+    if (k < 0)
+        throw DbError(QStringLiteral("%1: the table has no key field").arg(objectName()));
+    const std::vector<Column>& cols = rowFormat().columns();
+    QStringList names, marks;
+    std::vector<QVariant> params;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (values[i].isNull())
+            continue;
+        names << quoteName(cols[i].name);
+        marks << QStringLiteral("?");
+        params.push_back(values[i]);
+    }
+    // The database may fill the key itself; RETURNING tells which row to read back.
+    const QString columns = names.isEmpty()
+                                ? QStringLiteral("DEFAULT VALUES")
+                                : QStringLiteral("(%1) VALUES (%2)")
+                                      .arg(names.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", ")));
+    Statement stmt(*transaction(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
+                                       .arg(quotedTable(), columns, quoteName(keyField)));
+    QByteArray returned;
+    stmt.execute(*transaction(), params, &returned);
+    return readRow(stmt.output().value(returned, 0));
+}
+
+QByteArray Table::updateRow(const QByteArray& oldRow, const std::vector<QVariant>& values,
+                            const std::vector<bool>& changed)
+{
+    const int k = keyColumn();
+    if (k < 0)
+        throw DbError(QStringLiteral("%1: the table has no key field").arg(objectName()));
+    const std::vector<Column>& cols = rowFormat().columns();
+    QStringList sets;
+    std::vector<QVariant> params;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (!changed[i])
+            continue;
+        sets << quoteName(cols[i].name) + QStringLiteral(" = ?");
+        params.push_back(values[i]);
+    }
+    if (!sets.isEmpty()) {
+        params.push_back(keyOf(oldRow));
+        Statement stmt(*transaction(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                           .arg(quotedTable(), sets.join(QStringLiteral(", ")),
+                                                quoteName(keyField)));
+        stmt.execute(*transaction(), params);
+    }
+    return readRow(values[std::size_t(k)]);
+}
+
+void Table::deleteRow(const QByteArray& row)
+{
+    Statement stmt(*transaction(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                       .arg(quotedTable(), quoteName(keyField)));
+    stmt.execute(*transaction(), {keyOf(row)});
+}
+
+} // namespace dac
