@@ -47,6 +47,13 @@ std::vector<QVariant> Query::selectParams() const
     return params.valuesFor(parseNamedParams(sql).names);
 }
 
+QString Query::plan()
+{
+    if (!transaction())
+        throw DbError(QStringLiteral("Query \"%1\" has no transaction.").arg(objectName()));
+    return Statement(*transaction(), sql).plan();
+}
+
 void Query::execSQL()
 {
     if (!transaction())

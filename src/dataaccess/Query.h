@@ -34,6 +34,8 @@ public:
     Params params;
 
     void execSQL();
+    // The server's plan for the query text.
+    QString plan();
 
 protected:
     QString selectSql() const override { return sql; }

@@ -425,6 +425,14 @@ void Statement::execute(Transaction& t, const std::vector<QVariant>& params, QBy
         *out = output_.columns().empty() ? QByteArray() : output_.pack(outBuffer_.data());
 }
 
+QString Statement::plan() const
+{
+    return fb::call([&](ThrowStatusWrapper* st) {
+        const char* p = stmt_->getPlan(st, false);
+        return p ? QString::fromUtf8(p).trimmed() : QString();
+    });
+}
+
 void Statement::openCursor(Transaction& t, const std::vector<QVariant>& params)
 {
     closeCursor();

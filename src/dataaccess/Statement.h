@@ -74,6 +74,8 @@ public:
 
     const QStringList& paramNames() const { return paramNames_; }
     const RowFormat& output() const { return output_; }
+    // The server's plan for the statement.
+    QString plan() const;
 
     // Runs the statement; for EXECUTE PROCEDURE and RETURNING the output row is
     // put into `out` when it is given.

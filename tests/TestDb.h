@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DMUnit.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh database created from the schema in a temporary folder, opened by
+// the embedded engine or, with `onServer`, through the Firebird server named by
+// TELVARI_TEST_SERVER.
+class TestDb
+{
+public:
+    explicit TestDb(bool onServer = false);
+
+    // True when the tests may reach a server (TELVARI_TEST_SERVER is set).
+    static bool serverAvailable();
+
+    bool valid() const { return valid_; }
+    const QString& name() const { return name_; }
+    const QString& filePath() const { return filePath_; }
+    QString folder() const { return dir_.path(); }
+
+    // A data module connected to this database with every table open: one copy
+    // of the program.
+    std::unique_ptr<TDM> openCopy() const;
+    // Points a data module's connection at this database without connecting.
+    void configure(TDM& dm) const;
+
+    // Runs statements in their own connection and commits them.
+    void exec(const QStringList& statements) const;
+
+private:
+    QTemporaryDir dir_;
+    QString filePath_;
+    QString name_;
+    QString user_;
+    QString password_;
+    bool valid_ = false;
+};

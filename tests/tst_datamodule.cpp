@@ -1,0 +1,131 @@
+// The data module's new-row handlers and defaults.
+
+#include "DbError.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { db_ = std::make_unique<TestDb>(); }
+    void cleanup() { db_.reset(); }
+
+    void everyTableTakesItsKeyFromItsProcedure();
+    void newContactTakesTheCurrentGroup_data();
+    void newContactTakesTheCurrentGroup();
+    void newTaskNoticeDefaults();
+    void failingKeyProcedureReachesTheCommand();
+    void declaredComponents();
+
+private:
+    std::unique_ptr<TestDb> db_;
+};
+
+void TestDataModule::everyTableTakesItsKeyFromItsProcedure()
+{
+    auto dm = db_->openCopy();
+    const std::pair<dac::Table*, const char*> tables[] = {
+        {&dm->TabMain, "NUM_MAIN"},          {&dm->TabScheduler, "SH_NUM"},
+        {&dm->TabBusinessLine, "Bl_num"},    {&dm->TabOrgRightForm, "Orf_num"},
+        {&dm->TabJobPost, "Jp_num"},         {&dm->TabContactGroups, "GR_NUM"},
+    };
+    for (const auto& [table, key] : tables) {
+        table->append();
+        const QVariant first = table->fieldByName(key)->value();
+        QVERIFY2(!first.isNull(), key);
+        table->post();
+        table->append();
+        QVERIFY2(table->fieldByName(key)->value().toInt() > first.toInt(), key);
+        table->cancel();
+    }
+    // Group keys start above the six built-in groups.
+    dm->TabContactGroups.last();
+    QVERIFY(dm->TabContactGroups.fieldByName("GR_NUM")->asInteger() > 6);
+}
+
+void TestDataModule::newContactTakesTheCurrentGroup_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("before any choice") << 0;
+    QTest::newRow("all contacts") << 1;
+    QTest::newRow("a built-in group") << 5;
+}
+
+void TestDataModule::newContactTakesTheCurrentGroup()
+{
+    QFETCH(int, group);
+    auto dm = db_->openCopy();
+    dm->CurrentGroup = group;
+    dm->TabMain.insert();
+    QCOMPARE(dm->TabMain.fieldByName("GR_NUM")->asInteger(), group);
+    dm->TabMain.post();
+    QCOMPARE(dm->TabMain.fieldByName("GR_NUM")->asInteger(), group);
+}
+
+void TestDataModule::newTaskNoticeDefaults()
+{
+    auto dm = db_->openCopy();
+    dac::Table& s = dm->TabScheduler;
+    s.append();
+    s.fieldByName("Contact")->setValue("Позвонить");
+    s.fieldByName("NotyfiBehindHours")->setValue(2);
+    s.post();
+    QCOMPARE(s.fieldByName("NotyfiBehindDays")->value(), QVariant(0));
+    QCOMPARE(s.fieldByName("NotyfiBehindHours")->value(), QVariant(2));
+    QCOMPARE(s.fieldByName("NotyfiBehindMin")->value(), QVariant(0));
+
+    // Rows that exist are not touched by the rule.
+    db_->exec({"insert into SCHEDULER (\"SH_NUM\", \"Contact\") values (1000, 'old')"});
+    dm->IBTrMain.commit();
+    dm->TabScheduler.open();
+    QVERIFY(s.locate("SH_NUM", 1000));
+    s.edit();
+    s.fieldByName("Contact")->setValue("old, edited");
+    s.post();
+    QVERIFY(s.fieldByName("NotyfiBehindDays")->isNull());
+}
+
+void TestDataModule::failingKeyProcedureReachesTheCommand()
+{
+    auto dm = db_->openCopy();
+    dm->IBSPMain.storedProcName = "NO_SUCH_PROCEDURE";
+    try {
+        dm->TabMain.insert();
+        QFAIL("the new row started without a key");
+    } catch (const dac::DbError& e) {
+        QVERIFY2(e.text().contains("NO_SUCH_PROCEDURE"), qPrintable(e.text()));
+    }
+    QCOMPARE(dm->TabMain.state(), dac::Dataset::State::Browse);
+    QCOMPARE(dm->TabMain.recordCount(), 0);
+}
+
+void TestDataModule::declaredComponents()
+{
+    TDM dm;
+    QCOMPARE(dm.TabMain.fieldCount(), 0); // fields come with the open table
+    db_->configure(dm);
+    dm.IBPhones.open();
+    dm.openTables();
+    for (dac::Table* t : dm.tables())
+        QVERIFY2(t->active(), qPrintable(t->objectName()));
+    QCOMPARE(dm.TabMain.fieldCount(), 47);
+    QCOMPARE(dm.TabMain.field(8)->fieldName(), QStringLiteral("GROUP_NAME"));
+    QCOMPARE(dm.TabMain.fieldByName("HOME_ADDRESS")->displayLabel(),
+             QStringLiteral("Домашний  адрес"));
+    QCOMPARE(dm.TabMain.fieldByName("JOB_CITY2")->displayLabel(), QStringLiteral("JOB_CITY2"));
+    QCOMPARE(dm.TabMain.fieldByName("CELLULAR")->tag(), 100);
+    QVERIFY(!dm.TabMain.fieldByName("NUM_MAIN")->visible());
+    QVERIFY(!dm.TabMain.fieldByName("FOTOLINK")->visible());
+    QCOMPARE(dm.TabScheduler.fieldCount(), 10);
+    QCOMPARE(dm.TabScheduler.field(8)->fieldName(), QStringLiteral("RUNPATH"));
+    QCOMPARE(dm.TabTreeLngSet.fieldCount(), 2);
+    QCOMPARE(dm.IBPhones.params.size(), 3);
+    QCOMPARE(dm.IBPhones.params[2], QStringLiteral("lc_ctype=WIN1251"));
+    QVERIFY(dm.IBTrMain.params().contains("nowait"));
+    QVERIFY(dm.IBTrUpdate.params().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "tst_datamodule.moc"
