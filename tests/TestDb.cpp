@@ -22,14 +22,17 @@ TestDb::TestDb(bool onServer)
     valid_ = true;
 }
 
-bool TestDb::serverAvailable() { return !qEnvironmentVariableIsEmpty("TELVARI_TEST_SERVER"); }
+bool TestDb::serverAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("TELVARI_TEST_SERVER");
+}
 
 void TestDb::configure(TDM& dm) const
 {
     dm.IBPhones.databaseName = name_;
-    dm.IBPhones.params = QStringList{QStringLiteral("user_name=") + user_,
-                                     QStringLiteral("password=") + password_,
-                                     QStringLiteral("lc_ctype=WIN1251")};
+    dm.IBPhones.params =
+        QStringList{QStringLiteral("user_name=") + user_, QStringLiteral("password=") + password_,
+                    QStringLiteral("lc_ctype=WIN1251")};
     dm.IBPhones.loginPrompt = false;
 }
 

@@ -27,9 +27,9 @@ void TestDataModule::everyTableTakesItsKeyFromItsProcedure()
 {
     auto dm = db_->openCopy();
     const std::pair<dac::Table*, const char*> tables[] = {
-        {&dm->TabMain, "NUM_MAIN"},          {&dm->TabScheduler, "SH_NUM"},
-        {&dm->TabBusinessLine, "Bl_num"},    {&dm->TabOrgRightForm, "Orf_num"},
-        {&dm->TabJobPost, "Jp_num"},         {&dm->TabContactGroups, "GR_NUM"},
+        {&dm->TabMain, "NUM_MAIN"},       {&dm->TabScheduler, "SH_NUM"},
+        {&dm->TabBusinessLine, "Bl_num"}, {&dm->TabOrgRightForm, "Orf_num"},
+        {&dm->TabJobPost, "Jp_num"},      {&dm->TabContactGroups, "GR_NUM"},
     };
     for (const auto& [table, key] : tables) {
         table->append();

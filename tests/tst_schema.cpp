@@ -124,8 +124,10 @@ void TestSchema::snvl()
 {
     TestDb db;
     auto dm = db.openCopy();
-    QCOMPARE(scalar(*dm, "select snvl(null, 'b') from rdb$database").toString(), QStringLiteral("b"));
-    QCOMPARE(scalar(*dm, "select snvl('a', 'b') from rdb$database").toString(), QStringLiteral("a"));
+    QCOMPARE(scalar(*dm, "select snvl(null, 'b') from rdb$database").toString(),
+             QStringLiteral("b"));
+    QCOMPARE(scalar(*dm, "select snvl('a', 'b') from rdb$database").toString(),
+             QStringLiteral("a"));
 }
 
 void TestSchema::concurrentCallersGetDifferentKeys()

@@ -20,19 +20,18 @@ void TestSqlParams::namedParams_data()
     QTest::newRow("plain") << "select * from groups where Parent_group=:ParentGroupID"
                            << "select * from groups where Parent_group=?"
                            << QStringList{"ParentGroupID"};
-    QTest::newRow("repeated") << "where a=:x or b=:x" << "where a=? or b=?"
-                              << QStringList{"x", "x"};
-    QTest::newRow("in literal") << "where a=':no' and b=:yes" << "where a=':no' and b=?"
-                                << QStringList{"yes"};
+    QTest::newRow("repeated") << "where a=:x or b=:x"
+                              << "where a=? or b=?" << QStringList{"x", "x"};
+    QTest::newRow("in literal") << "where a=':no' and b=:yes"
+                                << "where a=':no' and b=?" << QStringList{"yes"};
     QTest::newRow("doubled quote") << "where a='it''s :no' and b=:yes"
                                    << "where a='it''s :no' and b=?" << QStringList{"yes"};
     QTest::newRow("quoted name") << "select \":no\" from t where c=:p"
                                  << "select \":no\" from t where c=?" << QStringList{"p"};
     QTest::newRow("comments") << "select 1 -- :no\nfrom t /* :no */ where c=:p"
-                              << "select 1 -- :no\nfrom t /* :no */ where c=?"
-                              << QStringList{"p"};
-    QTest::newRow("unterminated literal") << "where a='abc :x" << "where a='abc :x"
-                                          << QStringList{};
+                              << "select 1 -- :no\nfrom t /* :no */ where c=?" << QStringList{"p"};
+    QTest::newRow("unterminated literal") << "where a='abc :x"
+                                          << "where a='abc :x" << QStringList{};
 }
 
 void TestSqlParams::namedParams()

@@ -16,7 +16,10 @@ dac::FieldDef def(const char* name, const char* label, int size = 0, int tag = k
     return d;
 }
 
-dac::FieldDef hidden(const char* name) { return def(name, "", 0, kTagNone, false); }
+dac::FieldDef hidden(const char* name)
+{
+    return def(name, "", 0, kTagNone, false);
+}
 
 } // namespace
 
@@ -85,7 +88,10 @@ std::vector<dac::FieldDef> groupFields()
     return {hidden("GR_NUM"), hidden("PARENT_GROUP"), def("GROUP_NAME", "", 30)};
 }
 
-std::vector<dac::FieldDef> treeLanguageFields() { return {hidden("GR_NUM"), def("GROUP_NAME", "", 30)}; }
+std::vector<dac::FieldDef> treeLanguageFields()
+{
+    return {hidden("GR_NUM"), def("GROUP_NAME", "", 30)};
+}
 
 std::vector<dac::FieldDef> schedulerFields()
 {
@@ -113,7 +119,10 @@ std::vector<dac::FieldDef> orgRightFormFields()
     return {hidden("Orf_num"), def("OrgRightForm", "Организационно-правовая форма", 50)};
 }
 
-std::vector<dac::FieldDef> jobPostFields() { return {hidden("Jp_num"), def("JpDesc", "Должность", 50)}; }
+std::vector<dac::FieldDef> jobPostFields()
+{
+    return {hidden("Jp_num"), def("JpDesc", "Должность", 50)};
+}
 
 std::vector<dac::FieldDef> journalFields()
 {

@@ -40,10 +40,10 @@ const char* const kJournalQuery = "select UPDATES_DATE, UPDATES_TIME from JORNAL
 } // namespace
 
 TDM::TDM(QObject* parent)
-    : QObject(parent),
-      IBTrMain(&IBPhones, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                           QStringLiteral("nowait")},
-               dac::Transaction::EndAction::Commit),
+    : QObject(parent), IBTrMain(&IBPhones,
+                                {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                 QStringLiteral("nowait")},
+                                dac::Transaction::EndAction::Commit),
       IBTrUpdate(&IBPhones, {}, dac::Transaction::EndAction::Rollback),
       IBTrJORNAL(&IBPhones, {}, dac::Transaction::EndAction::Commit), DSMain(&TabMain),
       dsScheduler(&TabScheduler), DSBusinessLine(&TabBusinessLine),
@@ -127,8 +127,8 @@ TDM::~TDM()
 std::vector<dac::Table*> TDM::tables() const
 {
     auto self = const_cast<TDM*>(this);
-    return {&self->TabMain,         &self->TabScheduler,     &self->TabBusinessLine,
-            &self->TabOrgRightForm, &self->TabJobPost,       &self->TabContactGroups,
+    return {&self->TabMain,         &self->TabScheduler, &self->TabBusinessLine,
+            &self->TabOrgRightForm, &self->TabJobPost,   &self->TabContactGroups,
             &self->TabTreeLngSet,   &self->TabJornal};
 }
 
@@ -157,7 +157,10 @@ void TDM::TabMainNewRecord(dac::Dataset& ds)
     ds.fieldByName(QStringLiteral("GR_NUM"))->setValue(CurrentGroup);
 }
 
-void TDM::TabSchedulerNewRecord(dac::Dataset& ds) { setKeyFromProc(ds, "SH_NUM", IBSPScheduler); }
+void TDM::TabSchedulerNewRecord(dac::Dataset& ds)
+{
+    setKeyFromProc(ds, "SH_NUM", IBSPScheduler);
+}
 void TDM::TabBusinessLineNewRecord(dac::Dataset& ds)
 {
     setKeyFromProc(ds, "Bl_num", IBSPBusinessLine);
@@ -166,7 +169,10 @@ void TDM::TabOrgRightFormNewRecord(dac::Dataset& ds)
 {
     setKeyFromProc(ds, "Orf_num", IBSPOrgRightForm);
 }
-void TDM::TabJobPostNewRecord(dac::Dataset& ds) { setKeyFromProc(ds, "Jp_num", IBSPJobPost); }
+void TDM::TabJobPostNewRecord(dac::Dataset& ds)
+{
+    setKeyFromProc(ds, "Jp_num", IBSPJobPost);
+}
 void TDM::TabContactGroupsNewRecord(dac::Dataset& ds)
 {
     setKeyFromProc(ds, "GR_NUM", IBSPContactGroups);

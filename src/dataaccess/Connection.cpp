@@ -93,8 +93,9 @@ void Connection::open()
     const QByteArray dpb = buildDpb(user, password, false);
     const QByteArray name = toCp1251(databaseName, "database name");
     attachment_ = fb::call([&](ThrowStatusWrapper* st) {
-        return fb::provider()->attachDatabase(st, name.constData(), unsigned(dpb.size()),
-                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+        return fb::provider()->attachDatabase(
+            st, name.constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
     emit afterConnect();
 }
@@ -105,8 +106,9 @@ void Connection::createDatabase(const QString& name, const QString& user, const 
     const QByteArray dpb = buildDpb(user, password, true);
     const QByteArray path = toCp1251(name, "database name");
     attachment_ = fb::call([&](ThrowStatusWrapper* st) {
-        return fb::provider()->createDatabase(st, path.constData(), unsigned(dpb.size()),
-                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+        return fb::provider()->createDatabase(
+            st, path.constData(), unsigned(dpb.size()),
+            reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
     databaseName = name;
     emit afterConnect();
@@ -167,7 +169,10 @@ void Connection::executeImmediate(const QString& sql, Transaction* t)
     stmt.execute(*tr, {});
 }
 
-void Connection::addTransaction(Transaction* t) { transactions_.push_back(t); }
+void Connection::addTransaction(Transaction* t)
+{
+    transactions_.push_back(t);
+}
 
 void Connection::removeTransaction(Transaction* t)
 {

@@ -34,7 +34,10 @@ void Dataset::setTransaction(Transaction* t)
         transaction_->addDataset(this);
 }
 
-void Dataset::setFieldDefs(std::vector<FieldDef> defs) { defs_ = std::move(defs); }
+void Dataset::setFieldDefs(std::vector<FieldDef> defs)
+{
+    defs_ = std::move(defs);
+}
 
 template <typename Signal, typename... Args> void Dataset::notify(Signal s, Args... args)
 {
@@ -137,7 +140,8 @@ void Dataset::buildFields()
         } else if (def.lookup && def.size > 0) {
             width = def.size;
         }
-        fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), column, def, type, width));
+        fields_.push_back(
+            std::make_unique<Field>(this, int(fields_.size()), column, def, type, width));
         if (column >= 0)
             dataFields_[std::size_t(column)] = fields_.back().get();
     };
@@ -153,7 +157,8 @@ void Dataset::buildFields()
     for (const FieldDef& def : defs_) {
         const int column = def.lookup ? -1 : columnOf(def.name);
         if (!def.lookup && column < 0)
-            throw DbError(QStringLiteral("Field \"%1\" not found in \"%2\".").arg(def.name, objectName()));
+            throw DbError(
+                QStringLiteral("Field \"%1\" not found in \"%2\".").arg(def.name, objectName()));
         add(def, column);
     }
 }
@@ -180,7 +185,10 @@ bool Dataset::fetchOne()
     return false;
 }
 
-bool Dataset::canFetchMore() const { return select_ && select_->cursorOpen(); }
+bool Dataset::canFetchMore() const
+{
+    return select_ && select_->cursorOpen();
+}
 
 int Dataset::fetchMore(int count)
 {
@@ -239,7 +247,10 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
     return select_->output().value(rows_[std::size_t(row)], f.column_);
 }
 
-QVariant Dataset::fieldValue(const Field& f) const { return valueAt(cur_, f.index()); }
+QVariant Dataset::fieldValue(const Field& f) const
+{
+    return valueAt(cur_, f.index());
+}
 
 QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
                               const QString& resultField)
@@ -254,7 +265,7 @@ QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
     const RowFormat& fmt = select_->output();
     for (int i = 0; i < recordCount(); ++i) {
         const QVariant v = (i == cur_ && editing()) ? editBuf_[std::size_t(k->column_)]
-                                                     : fmt.value(rows_[std::size_t(i)], k->column_);
+                                                    : fmt.value(rows_[std::size_t(i)], k->column_);
         if (sameValue(v, key))
             return valueAt(i, r->index());
     }
@@ -560,7 +571,10 @@ void Dataset::deleteRow(const QByteArray&)
 
 // ---------------------------------------------------------------------------
 
-void Dataset::disableControls() { ++disabledCount_; }
+void Dataset::disableControls()
+{
+    ++disabledCount_;
+}
 
 void Dataset::enableControls()
 {

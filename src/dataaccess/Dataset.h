@@ -24,7 +24,13 @@ class Dataset : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
     using Handler = std::function<void(Dataset&)>;
 
     explicit Dataset(QObject* parent = nullptr);
@@ -70,8 +76,7 @@ public:
     // The value of any fetched row; the current row shows its pending edits.
     QVariant valueAt(int row, int fieldIndex) const;
     // The lookup: the `resultField` of the first row whose `keyField` equals `key`.
-    QVariant lookupValue(const QString& keyField, const QVariant& key,
-                         const QString& resultField);
+    QVariant lookupValue(const QString& keyField, const QVariant& key, const QString& resultField);
 
     void insert();
     void append();

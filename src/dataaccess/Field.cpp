@@ -16,7 +16,10 @@ Field::Field(Dataset* dataset, int index, int column, FieldDef def, FieldType ty
         size_ = def_.size;
 }
 
-QVariant Field::value() const { return dataset_->fieldValue(*this); }
+QVariant Field::value() const
+{
+    return dataset_->fieldValue(*this);
+}
 
 QString Field::asString() const
 {
@@ -28,6 +31,9 @@ QString Field::asString() const
     return v.toString();
 }
 
-void Field::setValue(const QVariant& v) { dataset_->setFieldValue(*this, v); }
+void Field::setValue(const QVariant& v)
+{
+    dataset_->setFieldValue(*this, v);
+}
 
 } // namespace dac

@@ -21,10 +21,10 @@ struct FieldDef
     int size = 0; // the longest text accepted; 0 means the column's own width
 
     bool lookup = false;
-    QString keyField;           // this dataset's field holding the key
+    QString keyField; // this dataset's field holding the key
     Dataset* lookupDataset = nullptr;
-    QString lookupKeyField;     // the key field of the lookup dataset
-    QString lookupResultField;  // the field of the lookup dataset shown here
+    QString lookupKeyField;    // the key field of the lookup dataset
+    QString lookupResultField; // the field of the lookup dataset shown here
 };
 
 class Field
@@ -35,7 +35,10 @@ public:
     Dataset* dataset() const { return dataset_; }
     int index() const { return index_; }
     const QString& fieldName() const { return def_.name; }
-    QString displayLabel() const { return def_.displayLabel.isEmpty() ? def_.name : def_.displayLabel; }
+    QString displayLabel() const
+    {
+        return def_.displayLabel.isEmpty() ? def_.name : def_.displayLabel;
+    }
     void setDisplayLabel(const QString& label) { def_.displayLabel = label; }
     bool visible() const { return def_.visible; }
     void setVisible(bool v) { def_.visible = v; }

@@ -10,8 +10,8 @@ namespace dac {
 
 QStringList splitScript(const QString& script)
 {
-    static const QRegularExpression setTerm(
-        QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString term = QStringLiteral(";");
     QString current;

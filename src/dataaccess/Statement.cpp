@@ -17,7 +17,10 @@ namespace dac {
 
 namespace {
 
-bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
@@ -56,10 +59,22 @@ FieldType fieldTypeOf(unsigned sqlType, int scale)
 // Firebird counts dates from 17 November 1858 (Julian day 2400001) and times in
 // units of 1/10000 second.
 constexpr qint64 kJulianDayOfDateZero = 2400001;
-QDate toDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kJulianDayOfDateZero); }
-ISC_DATE fromDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kJulianDayOfDateZero); }
-QTime toTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
-ISC_TIME fromTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QDate toDate(ISC_DATE d)
+{
+    return QDate::fromJulianDay(qint64(d) + kJulianDayOfDateZero);
+}
+ISC_DATE fromDate(const QDate& d)
+{
+    return ISC_DATE(d.toJulianDay() - kJulianDayOfDateZero);
+}
+QTime toTime(ISC_TIME t)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+ISC_TIME fromTime(const QTime& t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
 
 template <typename T> T readAs(const char* p)
 {
@@ -68,7 +83,10 @@ template <typename T> T readAs(const char* p)
     return v;
 }
 
-template <typename T> void writeAs(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <typename T> void writeAs(unsigned char* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 } // namespace
 
@@ -449,9 +467,8 @@ bool Statement::fetchRaw()
 {
     if (!cursor_)
         return false;
-    const int rc = fb::call([&](ThrowStatusWrapper* st) {
-        return cursor_->fetchNext(st, outBuffer_.data());
-    });
+    const int rc =
+        fb::call([&](ThrowStatusWrapper* st) { return cursor_->fetchNext(st, outBuffer_.data()); });
     return rc == IStatus::RESULT_OK;
 }
 

@@ -79,8 +79,7 @@ public:
 
     // Runs the statement; for EXECUTE PROCEDURE and RETURNING the output row is
     // put into `out` when it is given.
-    void execute(Transaction& t, const std::vector<QVariant>& params,
-                 QByteArray* out = nullptr);
+    void execute(Transaction& t, const std::vector<QVariant>& params, QByteArray* out = nullptr);
 
     void openCursor(Transaction& t, const std::vector<QVariant>& params);
     // The next row, packed; false at the end of the cursor.

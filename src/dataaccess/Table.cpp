@@ -38,7 +38,10 @@ void Table::setOrderFields(const QStringList& fields)
     reopen();
 }
 
-QString Table::quotedTable() const { return quoteName(tableName); }
+QString Table::quotedTable() const
+{
+    return quoteName(tableName);
+}
 
 QString Table::selectList() const
 {
@@ -109,11 +112,10 @@ QByteArray Table::insertRow(const std::vector<QVariant>& values)
         params.push_back(values[i]);
     }
     // The database may fill the key itself; RETURNING tells which row to read back.
-    const QString columns = names.isEmpty()
-                                ? QStringLiteral("DEFAULT VALUES")
-                                : QStringLiteral("(%1) VALUES (%2)")
-                                      .arg(names.join(QStringLiteral(", ")),
-                                           marks.join(QStringLiteral(", ")));
+    const QString columns = names.isEmpty() ? QStringLiteral("DEFAULT VALUES")
+                                            : QStringLiteral("(%1) VALUES (%2)")
+                                                  .arg(names.join(QStringLiteral(", ")),
+                                                       marks.join(QStringLiteral(", ")));
     Statement stmt(*transaction(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
                                        .arg(quotedTable(), columns, quoteName(keyField)));
     QByteArray returned;
@@ -148,8 +150,9 @@ QByteArray Table::updateRow(const QByteArray& oldRow, const std::vector<QVariant
 
 void Table::deleteRow(const QByteArray& row)
 {
-    Statement stmt(*transaction(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                       .arg(quotedTable(), quoteName(keyField)));
+    Statement stmt(
+        *transaction(),
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedTable(), quoteName(keyField)));
     stmt.execute(*transaction(), {keyOf(row)});
 }
 

@@ -63,8 +63,9 @@ QByteArray Transaction::buildTpb() const
         } guard{b};
         for (const QString& p : params_) {
             const QString name = p.trimmed().toLower();
-            const auto it = std::find_if(std::begin(kTpbNames), std::end(kTpbNames),
-                                         [&](const TpbName& n) { return name == QLatin1String(n.name); });
+            const auto it =
+                std::find_if(std::begin(kTpbNames), std::end(kTpbNames),
+                             [&](const TpbName& n) { return name == QLatin1String(n.name); });
             if (it == std::end(kTpbNames))
                 throw DbError(QStringLiteral("Unknown transaction parameter \"%1\".").arg(p));
             b->insertTag(st, it->tag);
@@ -117,8 +118,14 @@ void Transaction::end(EndAction action)
     handle_ = nullptr; // commit and rollback release the interface on success
 }
 
-void Transaction::commit() { end(EndAction::Commit); }
-void Transaction::rollback() { end(EndAction::Rollback); }
+void Transaction::commit()
+{
+    end(EndAction::Commit);
+}
+void Transaction::rollback()
+{
+    end(EndAction::Rollback);
+}
 
 void Transaction::commitRetaining()
 {

@@ -21,7 +21,11 @@ class Transaction : public QObject
 {
     Q_OBJECT
 public:
-    enum class EndAction { Commit, Rollback };
+    enum class EndAction
+    {
+        Commit,
+        Rollback
+    };
 
     Transaction(Connection* connection, QStringList params, EndAction onClose,
                 QObject* parent = nullptr);

@@ -10,8 +10,14 @@ std::function<QDateTime()>& source()
 
 namespace Clock {
 
-QDateTime now() { return source() ? source()() : QDateTime::currentDateTime(); }
+QDateTime now()
+{
+    return source() ? source()() : QDateTime::currentDateTime();
+}
 
-void setSource(std::function<QDateTime()> s) { source() = std::move(s); }
+void setSource(std::function<QDateTime()> s)
+{
+    source() = std::move(s);
+}
 
 } // namespace Clock

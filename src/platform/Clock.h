@@ -11,8 +11,14 @@
 namespace Clock {
 
 QDateTime now();
-inline QDate today() { return now().date(); }
-inline QTime timeOfDay() { return now().time(); }
+inline QDate today()
+{
+    return now().date();
+}
+inline QTime timeOfDay()
+{
+    return now().time();
+}
 
 // Replaces the clock; an empty function restores the system clock.
 void setSource(std::function<QDateTime()> source);

@@ -71,6 +71,9 @@ std::optional<QByteArray> encode(const QString& text, QString* badChar)
     return out;
 }
 
-bool canEncode(const QString& text) { return encode(text).has_value(); }
+bool canEncode(const QString& text)
+{
+    return encode(text).has_value();
+}
 
 } // namespace Cp1251

@@ -13,7 +13,10 @@ namespace Cp1251 {
 // Decodes cp1251 bytes. The one byte the code page leaves undefined (0x98)
 // decodes to U+FFFD.
 QString decode(const char* data, int size);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 // Encodes text as cp1251, or returns nothing when some character has no cp1251
 // byte; `badChar` then receives the first such character.

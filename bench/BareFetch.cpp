@@ -1,0 +1,37 @@
+#include "BareFetch.h"
+
+#include "Cp1251.h"
+#include "DMUnit.h"
+#include "FbApi.h"
+
+#include <vector>
+
+using namespace Firebird;
+
+int bareFetch(TDM& dm, const QString& sql, int limit)
+{
+    IAttachment* att = dm.IBPhones.attachment();
+    const QByteArray text = Cp1251::encode(sql).value(); // the connection speaks cp1251
+    ThrowStatusWrapper st(dac::fb::master()->getStatus());
+    int rows = 0;
+    try {
+        ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        IStatement* stmt =
+            att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+        while ((limit < 0 || rows < limit) &&
+               rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+            ++rows;
+        rs->close(&st);
+        meta->release();
+        stmt->free(&st);
+        tra->commit(&st);
+    } catch (const FbException& e) {
+        st.dispose();
+        dac::fb::rethrow(e);
+    }
+    st.dispose();
+    return rows;
+}

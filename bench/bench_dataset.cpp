@@ -1,0 +1,128 @@
+// The contact table against a bare Firebird fetch of the same SQL, on 10,000
+// and 100,000 generated contacts: opening to the first 100 rows, fetching every
+// row, a letter-filter re-read, the 41-field search re-read and a sort re-read.
+
+#include "BareFetch.h"
+#include "ContactGenerator.h"
+#include "DMUnit.h"
+#include "Schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+// The median of five runs, in milliseconds.
+double measure(const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+QString letterCondition(const QString& letter)
+{
+    const QString u = letter.toUpper(), l = letter.toLower();
+    return QStringLiteral("UPPER(JOB_ORG) Like '%1%' or UPPER(JOB_ORG) Like '%2%' or "
+                          "UPPER(FAM) Like '%1%' or UPPER(FAM) Like '%2%'")
+        .arg(u, l);
+}
+
+QString searchCondition(dac::Table& t, const QString& text)
+{
+    QStringList parts;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const dac::Field* f = t.field(i);
+        if (f->isText() && !f->isLookup() && f->fieldName() != QLatin1String("FOTOLINK"))
+            parts << QStringLiteral("UPPER(%1 COLLATE PXW_CYRL) LIKE '%%2%'")
+                         .arg(f->fieldName(), text.toUpper());
+    }
+    return parts.join(QStringLiteral(" or "));
+}
+
+void report(const QString& name, int n, double ours, double bare)
+{
+    out << qSetFieldWidth(34) << Qt::left << name << qSetFieldWidth(8) << Qt::right << n
+        << qSetFieldWidth(12) << QString::number(ours, 'f', 2) << QString::number(bare, 'f', 2)
+        << QString::number(ours / bare, 'f', 2) << qSetFieldWidth(0) << "\n";
+    out.flush();
+}
+
+void run(int n)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.gdb"));
+    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    TDM dm;
+    dm.IBPhones.databaseName = path;
+    dm.IBPhones.params[0] = QStringLiteral("user_name=SYSDBA");
+    dm.IBPhones.open();
+    generateContacts(dm, n);
+    dm.openTables();
+    dac::Table& t = dm.TabMain;
+
+    report("open to first 100 rows", n, measure([&] {
+               t.close();
+               t.open();
+               t.fetchMore(99);
+           }),
+           measure([&] { bareFetch(dm, t.selectSql(), 100); }));
+
+    report("fetch every row", n, measure([&] {
+               t.close();
+               t.open();
+               t.fetchAll();
+           }),
+           measure([&] { bareFetch(dm, t.selectSql()); }));
+
+    auto reread = [&](const QString& name, const QString& condition, const QStringList& order) {
+        t.setFiltered(false);
+        t.setOrderFields({});
+        const double ours = measure([&] {
+            t.setFilter(QString());
+            t.setFiltered(false);
+            t.setOrderFields(order);
+            t.setFilter(condition);
+            t.setFiltered(!condition.isEmpty());
+            t.fetchAll();
+        });
+        const int rows = t.recordCount();
+        report(name + QStringLiteral(" (%1 rows)").arg(rows), n, ours,
+               measure([&] { bareFetch(dm, t.selectSql()); }));
+    };
+    reread(QStringLiteral("letter filter re-read"), letterCondition(QStringLiteral("К")), {});
+    reread(QStringLiteral("41-field search re-read"),
+           searchCondition(t, QStringLiteral("ленина, д. 1")), {});
+    reread(QStringLiteral("sort re-read"), QString(), {QStringLiteral("FAM")});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> sizes{10000, 100000};
+    if (argc > 1)
+        sizes = {QString::fromLocal8Bit(argv[1]).toInt()};
+    out << qSetFieldWidth(34) << Qt::left << "case" << qSetFieldWidth(8) << Qt::right << "rows"
+        << qSetFieldWidth(12) << "ours ms"
+        << "bare ms"
+        << "ratio" << qSetFieldWidth(0) << "\n";
+    for (int n : sizes)
+        run(n);
+    return 0;
+}
