@@ -78,6 +78,30 @@ public:
     // The group last chosen in the tree; new contacts take it.
     int CurrentGroup = 0;
 
+    // The texts used as values when the settings lack a key: the connection
+    // then fails with them in plain view.
+    static QString wrongSetting();     // "Неправильно ..."
+    static QString wrongSettingAlt();  // "Не правильно ..."
+
+    // Keys of Path kept for the windows that may use them.
+    QString ICQPath;
+    QString OnTaskSound;
+
+    // Creation: reads the settings and connects (errors go to the caller).
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    // Reads Phones.ini into the kept values.
+    void LoadSettings();
+    // Names the database, connects (with one server start and retry), opens
+    // every table and sets the journal stamps.
+    void DBConnect();
+    // Starts the local server program at `path` and waits a second.
+    void ServerRun(const QString& path);
+    // Closes every open table, then opens every closed one.
+    void ReConnect();
+    // The settings file.
+    QString settingsFile() const { return ExePath + QStringLiteral("Phones.ini"); }
+
     // The tables in the order they are declared, opened and closed.
     std::vector<dac::Table*> tables() const;
     // Opens every closed table, in declaration order.

@@ -1,6 +1,5 @@
 #include "Connection.h"
 
-#include "Cp1251.h"
 #include "FbApi.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -14,16 +13,9 @@ namespace dac {
 
 namespace {
 
-QByteArray toCp1251(const QString& text, const char* what)
-{
-    QString bad;
-    std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
-    if (!bytes)
-        throw DbError(QStringLiteral("The %1 holds the character \"%2\", which Windows-1251 "
-                                     "cannot hold.")
-                          .arg(QLatin1String(what), bad));
-    return *bytes;
-}
+// The parameter block carries its texts (and the database name) in UTF-8, as
+// isc_dpb_utf8_filename announces; the data itself travels in lc_ctype.
+QByteArray utf8(const QString& text) { return text.toUtf8(); }
 
 } // namespace
 
@@ -57,17 +49,18 @@ QByteArray Connection::buildDpb(const QString& user, const QString& password, bo
             IXpbBuilder* b;
             ~Dispose() { b->dispose(); }
         } guard{b};
+        b->insertTag(st, isc_dpb_utf8_filename);
         if (!user.isEmpty())
-            b->insertString(st, isc_dpb_user_name, toCp1251(user, "user name").constData());
+            b->insertString(st, isc_dpb_user_name, utf8(user).constData());
         if (!password.isEmpty())
-            b->insertString(st, isc_dpb_password, toCp1251(password, "password").constData());
+            b->insertString(st, isc_dpb_password, utf8(password).constData());
         QString charset = param(QStringLiteral("lc_ctype"));
         if (charset.isEmpty())
             charset = QStringLiteral("WIN1251");
         b->insertString(st, isc_dpb_lc_ctype, charset.toLatin1().constData());
         const QString role = param(QStringLiteral("sql_role_name"));
         if (!role.isEmpty())
-            b->insertString(st, isc_dpb_sql_role_name, toCp1251(role, "role").constData());
+            b->insertString(st, isc_dpb_sql_role_name, utf8(role).constData());
         b->insertInt(st, isc_dpb_sql_dialect, sqlDialect);
         if (create) {
             b->insertString(st, isc_dpb_set_db_charset, "WIN1251");
@@ -91,7 +84,7 @@ void Connection::open()
             throw DbError(QStringLiteral("Database login cancelled"));
     }
     const QByteArray dpb = buildDpb(user, password, false);
-    const QByteArray name = toCp1251(databaseName, "database name");
+    const QByteArray name = utf8(databaseName);
     attachment_ = fb::call([&](ThrowStatusWrapper* st) {
         return fb::provider()->attachDatabase(
             st, name.constData(), unsigned(dpb.size()),
@@ -104,7 +97,7 @@ void Connection::createDatabase(const QString& name, const QString& user, const 
 {
     close();
     const QByteArray dpb = buildDpb(user, password, true);
-    const QByteArray path = toCp1251(name, "database name");
+    const QByteArray path = utf8(name);
     attachment_ = fb::call([&](ThrowStatusWrapper* st) {
         return fb::provider()->createDatabase(
             st, path.constData(), unsigned(dpb.size()),

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TDM;
+class TFormSplash;
+
+// The start-up sequence: the splash, the data module, every window in its
+// fixed order (hidden), then the main window and the message loop.
+namespace Startup {
+
+struct WindowEntry
+{
+    const char* instance;
+    int progressStep; // added to the splash's bar before the window; 0 for none
+    std::function<void()> create;
+};
+
+// The program's windows in the order they are created.
+const std::vector<WindowEntry>& creationTable();
+
+// Creates the data module and runs its creation handler; a failure is
+// reported and start-up goes on.
+TDM* createDataModule();
+
+// Creates the windows of `table`, advancing the splash (when given); a window
+// whose creation fails is reported and the next one follows.
+void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash);
+
+// The whole start-up and the message loop; returns the exit code.
+int run();
+
+} // namespace Startup

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// The Options dialog "Настройка": the connection settings of Phones.ini (the
+// first page) and the grid columns (the second, hidden page). Settings take
+// effect at the next start.
+class TFormOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormOptions(QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QLineEdit* EditServer;
+    QLineEdit* EditDB;
+    QLineEdit* EditUser;
+    QLineEdit* EditPass;
+    QComboBox* cmbPromt;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    // Fills the connection page from Phones.ini, read afresh.
+    void ConnectOptions();
+    // Saves the connection page; the password goes to the credential store only.
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+};
+
+extern TFormOptions* FormOptions;

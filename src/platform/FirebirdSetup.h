@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the local Firebird pieces are, and the private engine configuration
+// that lets several copies of the program on one computer share a database
+// file through the embedded engine.
+namespace FirebirdSetup {
+
+// The folder of the local server's programs, with a trailing separator.
+QString serverFolder();
+// The program that starts the local server.
+QString serverProgram();
+// The arguments that start it in the background.
+QStringList serverArguments();
+
+// Points the embedded engine at `folder` (a private configuration with
+// ServerMode = SuperClassic) when it holds a firebird.conf and nothing else
+// chose a configuration. Must run before the first database call.
+void usePrivateConfiguration(const QString& folder);
+
+} // namespace FirebirdSetup

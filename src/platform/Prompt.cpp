@@ -1,0 +1,56 @@
+#include "Prompt.h"
+
+#include "AppInfo.h"
+
+namespace {
+
+class Fallback : public Prompt::Handler
+{
+public:
+    int message(const Prompt::Message& m) override { return m.defaultButton; }
+    bool login(Prompt::Login&) override { return false; }
+    bool input(const QString&, const QString&, QString&) override { return false; }
+    int exec(QObject*) override { return 0; }
+};
+
+Prompt::Handler*& current()
+{
+    static Prompt::Handler* h = nullptr;
+    return h;
+}
+
+} // namespace
+
+namespace Prompt {
+
+void setHandler(Handler* h) { current() = h; }
+
+Handler* handler()
+{
+    static Fallback fallback;
+    return current() ? current() : &fallback;
+}
+
+int message(const Message& m) { return handler()->message(m); }
+
+void show(const QString& text, Icon icon)
+{
+    Message m;
+    m.caption = AppInfo::title();
+    m.text = text;
+    m.icon = icon;
+    message(m);
+}
+
+void error(const QString& text) { show(text, Icon::Critical); }
+
+bool login(Login& l) { return handler()->login(l); }
+
+bool input(const QString& caption, const QString& prompt, QString& value)
+{
+    return handler()->input(caption, prompt, value);
+}
+
+int exec(QObject* window) { return handler()->exec(window); }
+
+} // namespace Prompt

@@ -1,0 +1,28 @@
+#include "FormHelpers.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace FormHelpers {
+
+QString plainText(const QString& label)
+{
+    QString t = label;
+    t.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    if (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    return t;
+}
+
+QLabel* addLabelled(QFormLayout* form, const QString& label, QWidget* field)
+{
+    auto* l = new QLabel(label, field->parentWidget());
+    l->setBuddy(field);
+    field->setAccessibleName(plainText(label));
+    form->addRow(l, field);
+    return l;
+}
+
+} // namespace FormHelpers

@@ -1,0 +1,34 @@
+#include "TApplication.h"
+
+#include "AppInfo.h"
+#include "DbError.h"
+#include "Prompt.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(AppInfo::title());
+    setApplicationDisplayName(AppInfo::title());
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportException(std::current_exception());
+    }
+    return false;
+}
+
+void TApplication::reportException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const dac::DbError& e) {
+        Prompt::error(e.text());
+    } catch (const std::exception& e) {
+        Prompt::error(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Prompt::error(QStringLiteral("Unknown error"));
+    }
+}
