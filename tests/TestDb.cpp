@@ -54,3 +54,8 @@ void TestDb::exec(const QStringList& statements) const
         dm.IBPhones.executeImmediate(s);
     dm.IBTrMain.commit();
 }
+
+void TestDb::execIn(TDM& dm, const QString& statement)
+{
+    dm.IBPhones.executeImmediate(statement);
+}

@@ -29,6 +29,9 @@ public:
     // Points a data module's connection at this database without connecting.
     void configure(TDM& dm) const;
 
+    // Runs one statement in the data module's main transaction.
+    static void execIn(TDM& dm, const QString& statement);
+
     // Runs statements in their own connection and commits them.
     void exec(const QStringList& statements) const;
 

@@ -16,7 +16,10 @@ const QString kDataBase = QStringLiteral("DataBase");
 const QString kPath = QStringLiteral("Path");
 } // namespace
 
-QString TDM::wrongSetting() { return QStringLiteral("Неправильно сконфигурировано подключение"); }
+QString TDM::wrongSetting()
+{
+    return QStringLiteral("Неправильно сконфигурировано подключение");
+}
 QString TDM::wrongSettingAlt()
 {
     return QStringLiteral("Не правильно сконфигурировано подключение");
@@ -53,8 +56,8 @@ void TDM::LoadSettings()
     if (!DBLoginPrompt) {
         const std::optional<QString> saved =
             CredentialStore::store().read(CredentialStore::entryFor(settingsFile()));
-        DBPassword = saved ? *saved
-                           : ini.readString(kDataBase, QStringLiteral("pass"), wrongSettingAlt());
+        DBPassword =
+            saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), wrongSettingAlt());
     }
     // A database on this computer: the local server can be started once.
     if (DBServer.isEmpty())
@@ -68,9 +71,9 @@ void TDM::DBConnect()
     if (ConnectRetried == 1)
         ServerExe.clear();
     IBPhones.databaseName = DBServer + DBPath;
-    IBPhones.params = QStringList{QStringLiteral("user_name=") + DBUser,
-                                  QStringLiteral("password=") + DBPassword,
-                                  QStringLiteral("lc_ctype=WIN1251")};
+    IBPhones.params =
+        QStringList{QStringLiteral("user_name=") + DBUser, QStringLiteral("password=") + DBPassword,
+                    QStringLiteral("lc_ctype=WIN1251")};
     IBPhones.loginPrompt = DBLoginPrompt;
     IBPhones.loginHandler = [this](QString& user, QString& password) {
         Prompt::Login login;

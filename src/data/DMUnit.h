@@ -80,8 +80,8 @@ public:
 
     // The texts used as values when the settings lack a key: the connection
     // then fails with them in plain view.
-    static QString wrongSetting();     // "Неправильно ..."
-    static QString wrongSettingAlt();  // "Не правильно ..."
+    static QString wrongSetting();    // "Неправильно ..."
+    static QString wrongSettingAlt(); // "Не правильно ..."
 
     // Keys of Path kept for the windows that may use them.
     QString ICQPath;

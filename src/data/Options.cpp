@@ -20,7 +20,10 @@ TFormOptions* FormOptions = nullptr;
 namespace {
 const QString kDataBase = QStringLiteral("DataBase");
 
-QString settingsFile() { return AppInfo::programFolder() + QStringLiteral("Phones.ini"); }
+QString settingsFile()
+{
+    return AppInfo::programFolder() + QStringLiteral("Phones.ini");
+}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name)
 {
@@ -104,9 +107,8 @@ void TFormOptions::ConnectOptions()
     EditUser->setText(ini.readString(kDataBase, QStringLiteral("user"), TDM::wrongSetting()));
     const std::optional<QString> saved =
         CredentialStore::store().read(CredentialStore::entryFor(settingsFile()));
-    EditPass->setText(saved ? *saved
-                            : ini.readString(kDataBase, QStringLiteral("pass"),
-                                             TDM::wrongSettingAlt()));
+    EditPass->setText(
+        saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), TDM::wrongSettingAlt()));
     cmbPromt->setCurrentIndex(ini.readBool(kDataBase, QStringLiteral("Promt"), true) ? 0 : 1);
 }
 

@@ -15,7 +15,10 @@ namespace {
 
 // The parameter block carries its texts (and the database name) in UTF-8, as
 // isc_dpb_utf8_filename announces; the data itself travels in lc_ctype.
-QByteArray utf8(const QString& text) { return text.toUtf8(); }
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
 
 } // namespace
 

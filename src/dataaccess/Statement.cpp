@@ -270,8 +270,8 @@ Statement::Statement(Transaction& t, const QString& sql, bool namedParams)
         throw DbError(QStringLiteral("The SQL text holds the character \"%1\", which "
                                      "Windows-1251 cannot hold.")
                           .arg(bad));
+    ITransaction* tra = t.handle(); // connects first when the connection is closed
     IAttachment* att = t.connection()->attachment();
-    ITransaction* tra = t.handle();
     fb::call([&](ThrowStatusWrapper* st) {
         stmt_.reset(att->prepare(st, tra, unsigned(text->size()), text->constData(),
                                  unsigned(t.connection()->sqlDialect),

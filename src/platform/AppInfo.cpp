@@ -13,17 +13,23 @@ QString& folderOverride()
 
 namespace AppInfo {
 
-QString title() { return QStringLiteral("Telvari Enterrpise Edition"); }
+QString title()
+{
+    return QStringLiteral("Telvari Enterrpise Edition");
+}
 
 QString programFolder()
 {
-    QString f = folderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                           : folderOverride();
+    QString f =
+        folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
     if (!f.endsWith(QLatin1Char('/')))
         f += QLatin1Char('/');
     return f;
 }
 
-void setProgramFolder(const QString& folder) { folderOverride() = folder; }
+void setProgramFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
 
 } // namespace AppInfo

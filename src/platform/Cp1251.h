@@ -11,7 +11,7 @@
 namespace Cp1251 {
 
 // Decodes cp1251 bytes. The one byte the code page leaves undefined (0x98)
-// decodes to U+FFFD.
+// decodes to U+0098, so that every byte survives a round trip.
 QString decode(const char* data, int size);
 inline QString decode(const QByteArray& bytes)
 {

@@ -60,7 +60,10 @@ CredentialStore::Store*& current()
 
 namespace CredentialStore {
 
-void setStore(Store* s) { current() = s; }
+void setStore(Store* s)
+{
+    current() = s;
+}
 
 Store& store()
 {

@@ -6,7 +6,10 @@
 
 namespace FirebirdSetup {
 
-QString serverFolder() { return QStringLiteral("/usr/sbin/"); }
+QString serverFolder()
+{
+    return QStringLiteral("/usr/sbin/");
+}
 
 QString serverProgram()
 {
@@ -14,7 +17,10 @@ QString serverProgram()
     return QFileInfo::exists(guard) ? guard : QStringLiteral("fbguard");
 }
 
-QStringList serverArguments() { return {QStringLiteral("-daemon"), QStringLiteral("-onetime")}; }
+QStringList serverArguments()
+{
+    return {QStringLiteral("-daemon"), QStringLiteral("-onetime")};
+}
 
 void usePrivateConfiguration(const QString& folder)
 {

@@ -35,11 +35,17 @@ QString keyOf(const QString& line)
     return key;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) { load(); }
+IniFile::IniFile(QString path) : path_(std::move(path))
+{
+    load();
+}
 
 void IniFile::load()
 {
@@ -144,7 +150,10 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
     return findKey(findSection(section), key) >= 0;
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section) >= 0;
+}
 
 QStringList IniFile::sectionKeys(const QString& section) const
 {

@@ -46,7 +46,10 @@ bool dispatch(const Launcher::Request& r)
 
 namespace Launcher {
 
-void setHandler(Handler* h) { current() = h; }
+void setHandler(Handler* h)
+{
+    current() = h;
+}
 
 bool openUrl(const QString& address)
 {
@@ -58,6 +61,9 @@ bool startProgram(const QString& program, const QStringList& args)
     return dispatch({Request::Kind::StartProgram, program, args, 0});
 }
 
-void wait(int milliseconds) { dispatch({Request::Kind::Wait, QString(), {}, milliseconds}); }
+void wait(int milliseconds)
+{
+    dispatch({Request::Kind::Wait, QString(), {}, milliseconds});
+}
 
 } // namespace Launcher

@@ -10,10 +10,15 @@ namespace Launcher {
 
 struct Request
 {
-    enum class Kind { OpenUrl, StartProgram, Wait };
+    enum class Kind
+    {
+        OpenUrl,
+        StartProgram,
+        Wait
+    };
     Kind kind;
-    QString target;    // the address, or the program's path
-    QStringList args;  // the program's arguments, each passed as one argument
+    QString target;   // the address, or the program's path
+    QStringList args; // the program's arguments, each passed as one argument
     int milliseconds = 0;
 };
 

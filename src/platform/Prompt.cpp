@@ -23,7 +23,10 @@ Prompt::Handler*& current()
 
 namespace Prompt {
 
-void setHandler(Handler* h) { current() = h; }
+void setHandler(Handler* h)
+{
+    current() = h;
+}
 
 Handler* handler()
 {
@@ -31,7 +34,10 @@ Handler* handler()
     return current() ? current() : &fallback;
 }
 
-int message(const Message& m) { return handler()->message(m); }
+int message(const Message& m)
+{
+    return handler()->message(m);
+}
 
 void show(const QString& text, Icon icon)
 {
@@ -42,15 +48,24 @@ void show(const QString& text, Icon icon)
     message(m);
 }
 
-void error(const QString& text) { show(text, Icon::Critical); }
+void error(const QString& text)
+{
+    show(text, Icon::Critical);
+}
 
-bool login(Login& l) { return handler()->login(l); }
+bool login(Login& l)
+{
+    return handler()->login(l);
+}
 
 bool input(const QString& caption, const QString& prompt, QString& value)
 {
     return handler()->input(caption, prompt, value);
 }
 
-int exec(QObject* window) { return handler()->exec(window); }
+int exec(QObject* window)
+{
+    return handler()->exec(window);
+}
 
 } // namespace Prompt

@@ -9,8 +9,21 @@ class QObject;
 // install the real dialogs; tests install a scripted answerer.
 namespace Prompt {
 
-enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
-enum class Icon { None, Information, Warning, Critical, Question };
+enum Button
+{
+    Ok = 0x1,
+    Cancel = 0x2,
+    Yes = 0x4,
+    No = 0x8
+};
+enum class Icon
+{
+    None,
+    Information,
+    Warning,
+    Critical,
+    Question
+};
 
 struct Message
 {

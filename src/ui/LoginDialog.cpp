@@ -33,7 +33,10 @@ TLoginDialog::TLoginDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-void TLoginDialog::setDatabaseName(const QString& name) { DatabaseName->setText(name); }
+void TLoginDialog::setDatabaseName(const QString& name)
+{
+    DatabaseName->setText(name);
+}
 
 void TLoginDialog::setUser(const QString& user)
 {
@@ -42,5 +45,11 @@ void TLoginDialog::setUser(const QString& user)
     (user.isEmpty() ? EditUser : EditPassword)->setFocus();
 }
 
-QString TLoginDialog::user() const { return EditUser->text(); }
-QString TLoginDialog::password() const { return EditPassword->text(); }
+QString TLoginDialog::user() const
+{
+    return EditUser->text();
+}
+QString TLoginDialog::password() const
+{
+    return EditPassword->text();
+}

@@ -1,0 +1,227 @@
+// Reading Phones.ini and connecting: the one server start and retry, the
+// login prompt, and what happens to the password.
+
+#include "AppInfo.h"
+#include "Clock.h"
+#include "CredentialStore.h"
+#include "DbError.h"
+#include "Fakes.h"
+#include "Schema.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kind = Launcher::Request::Kind;
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyServerWithoutDbOpensTheProgramsDatabase();
+    void missingServerKeyFailsTwiceWithoutServerStart();
+    void loginPromptCancelledLeadsToServerStartAndRetry();
+    void loginPromptTypedNameAndPassword();
+    void passwordFromStoreFirstThenFile();
+    void pathKeysAreHeld();
+    void malformedSettingsGiveDefaults_data();
+    void malformedSettingsGiveDefaults();
+    void reconnectRereadsEveryTable();
+
+private:
+    void writeSettings(const QByteArray& text);
+    void expectConnectionError(TDM& dm);
+
+    QTemporaryDir dir_;
+    QString folder_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<RecordingLauncher> launcher_;
+    std::unique_ptr<MemoryCredentialStore> store_;
+};
+
+void TestSettings::initTestCase()
+{
+    folder_ = dir_.path() + "/";
+    QDir().mkpath(folder_ + "db");
+    Schema::createDatabase(folder_ + "db/phones.gdb", "SYSDBA", QString());
+    AppInfo::setProgramFolder(folder_);
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 15, 0)); });
+}
+
+void TestSettings::init()
+{
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    launcher_ = std::make_unique<RecordingLauncher>();
+    store_ = std::make_unique<MemoryCredentialStore>();
+    QFile::remove(folder_ + "Phones.ini");
+}
+
+void TestSettings::cleanup()
+{
+    store_.reset();
+    launcher_.reset();
+    prompts_.reset();
+}
+
+void TestSettings::writeSettings(const QByteArray& text)
+{
+    QFile f(folder_ + "Phones.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+void TestSettings::emptyServerWithoutDbOpensTheProgramsDatabase()
+{
+    writeSettings("[DataBase]\r\nServer=\r\nuser=SYSDBA\r\nPromt=0\r\n");
+    TDM dm;
+    dm.DataModuleCreate();
+    QCOMPARE(dm.ExePath, folder_);
+    QCOMPARE(dm.IBPhones.databaseName, folder_ + "db/phones.gdb");
+    QVERIFY(dm.IBPhones.connected());
+    for (dac::Table* t : dm.tables())
+        QVERIFY(t->active());
+    QVERIFY(prompts_->messages.empty());
+    QCOMPARE(launcher_->requests.size(), std::size_t(0));
+    QCOMPARE(dm.LastJornalDate, QDate(2026, 12, 15));
+    QCOMPARE(dm.LastJornalTime, QTime(10, 15, 0));
+}
+
+void TestSettings::expectConnectionError(TDM& dm)
+{
+    try {
+        dm.DataModuleCreate();
+        QFAIL("connected with bad settings");
+    } catch (const dac::DbError& e) {
+        QVERIFY(!e.text().isEmpty());
+    }
+    QCOMPARE(prompts_->texts(), QStringList{"Error connect to server"});
+    QCOMPARE(prompts_->messages[0].caption, AppInfo::title());
+    QVERIFY(!dm.LastJornalDate.isValid()); // stamps are set only after success
+}
+
+void TestSettings::missingServerKeyFailsTwiceWithoutServerStart()
+{
+    writeSettings("[DataBase]\r\nuser=SYSDBA\r\nPromt=0\r\n");
+    TDM dm;
+    expectConnectionError(dm);
+    QVERIFY(dm.IBPhones.databaseName.startsWith(TDM::wrongSetting()));
+    QCOMPARE(launcher_->count(Kind::StartProgram), 0);
+    QCOMPARE(launcher_->count(Kind::Wait), 1);
+    QCOMPARE(launcher_->requests.back().milliseconds, 1000);
+    QCOMPARE(dm.ConnectRetried, 1);
+}
+
+void TestSettings::loginPromptCancelledLeadsToServerStartAndRetry()
+{
+    writeSettings("[DataBase]\r\nServer=\r\nuser=Ivan\r\npass=secret\r\nPromt=1\r\n");
+    TDM dm;
+    expectConnectionError(dm); // every login dialog is cancelled
+    // The first dialog, its retry after the server start, and the table step's.
+    QCOMPARE(prompts_->logins.size(), std::size_t(3));
+    for (const Prompt::Login& l : prompts_->logins) {
+        QCOMPARE(l.caption, QStringLiteral("Database Login"));
+        QCOMPARE(l.user, QStringLiteral("Ivan"));
+        QVERIFY(l.password.isEmpty());
+        QCOMPARE(l.databaseName, folder_ + "db/phones.gdb");
+    }
+    QVERIFY(dm.DBPassword.isEmpty()); // with the prompt on, no password is read
+    QCOMPARE(launcher_->count(Kind::StartProgram), 1);
+    const Launcher::Request& start = launcher_->requests.front();
+    QVERIFY(start.target.endsWith("fbguard"));
+    QVERIFY(!start.args.isEmpty());
+}
+
+void TestSettings::loginPromptTypedNameAndPassword()
+{
+    writeSettings("[DataBase]\r\nServer=\r\nuser=Ivan\r\nPromt=1\r\n");
+    prompts_->loginAnswers.push_back(std::make_pair(QString("SYSDBA"), QString("typed-secret")));
+    TDM dm;
+    dm.DataModuleCreate();
+    QVERIFY(dm.IBPhones.connected());
+    QCOMPARE(dm.IBPhones.params[0], QStringLiteral("user_name=SYSDBA"));
+    QCOMPARE(dm.IBPhones.params[1], QStringLiteral("password="));
+    QVERIFY(!dm.IBPhones.params.join("\n").contains("typed-secret"));
+    QVERIFY(!dm.DBPassword.contains("typed-secret"));
+    QVERIFY(prompts_->messages.empty());
+}
+
+void TestSettings::passwordFromStoreFirstThenFile()
+{
+    writeSettings("[DataBase]\r\nServer=\r\nuser=SYSDBA\r\npass=from-file\r\nPromt=0\r\n");
+    TDM dm;
+    dm.LoadSettings();
+    QCOMPARE(dm.DBPassword, QStringLiteral("from-file"));
+    store_->entries[CredentialStore::entryFor(folder_ + "Phones.ini")] = "from-store";
+    dm.LoadSettings();
+    QCOMPARE(dm.DBPassword, QStringLiteral("from-store"));
+    store_->reachable = false;
+    dm.LoadSettings();
+    QCOMPARE(dm.DBPassword, QStringLiteral("from-file"));
+
+    writeSettings("[DataBase]\r\nServer=\r\nPromt=0\r\n");
+    dm.LoadSettings();
+    QCOMPARE(dm.DBPassword, TDM::wrongSettingAlt());
+    QCOMPARE(dm.DBUser, TDM::wrongSettingAlt());
+}
+
+void TestSettings::pathKeysAreHeld()
+{
+    writeSettings("[DataBase]\r\nServer=srv:\r\n[Path]\r\nICQPath=/opt/icq/icq\r\n"
+                  "OnTaskSound=/tmp/ding.wav\r\n");
+    TDM dm;
+    dm.LoadSettings();
+    QCOMPARE(dm.ICQPath, QStringLiteral("/opt/icq/icq"));
+    QCOMPARE(dm.OnTaskSound, QStringLiteral("/tmp/ding.wav"));
+    QVERIFY(dm.ServerExe.isEmpty()); // a remote server is never started from here
+    QVERIFY(dm.DBLoginPrompt);       // Promt defaults to true
+}
+
+void TestSettings::malformedSettingsGiveDefaults_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QByteArray binary(2048, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
+    QTest::newRow("binary") << binary;
+    QTest::newRow("huge line") << "[DataBase]\nServer=" + QByteArray(1 << 20, 'z');
+    QTest::newRow("no sections") << QByteArray("Server=\nuser=SYSDBA\n");
+    QTest::newRow("Promt not a number") << QByteArray("[DataBase]\nServer=nowhere:\nPromt=maybe\n");
+}
+
+void TestSettings::malformedSettingsGiveDefaults()
+{
+    QFETCH(QByteArray, file);
+    writeSettings(file);
+    // Every login dialog is cancelled; the worst is a clear connection error.
+    TDM dm;
+    try {
+        dm.DataModuleCreate();
+    } catch (const dac::DbError& e) {
+        QVERIFY(!e.text().isEmpty());
+    }
+    QVERIFY(!dm.IBPhones.connected());
+}
+
+void TestSettings::reconnectRereadsEveryTable()
+{
+    writeSettings("[DataBase]\r\nServer=\r\nuser=SYSDBA\r\nPromt=0\r\n");
+    TDM dm;
+    dm.DataModuleCreate();
+    TestDb::execIn(dm, "insert into \"JobPost\" (\"Jp_num\", \"JpDesc\") values (77, 'Директор')");
+    QCOMPARE(dm.TabJobPost.recordCount(), 0);
+    dm.TabScheduler.close();
+    dm.ReConnect();
+    for (dac::Table* t : dm.tables())
+        QVERIFY(t->active());
+    dm.TabJobPost.fetchAll();
+    QCOMPARE(dm.TabJobPost.recordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
