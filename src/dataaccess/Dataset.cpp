@@ -66,6 +66,7 @@ void Dataset::open()
         throw DbError(QStringLiteral("Dataset \"%1\" has no transaction.").arg(objectName()));
     auto stmt = std::make_unique<Statement>(*transaction_, selectSql());
     stmt->openCursor(*transaction_, selectParams());
+    notify(&Dataset::aboutToReset);
     select_ = std::move(stmt);
     buildFields();
     rows_.clear();
@@ -73,7 +74,9 @@ void Dataset::open()
     transaction_->addDataset(this);
     state_ = State::Browse;
     try {
-        fetchOne();
+        QByteArray first;
+        if (readRow(&first))
+            rows_.push_back(std::move(first));
     } catch (...) {
         close();
         throw;
@@ -92,6 +95,7 @@ void Dataset::close()
 {
     if (!active())
         return;
+    notify(&Dataset::aboutToReset);
     select_.reset();
     rows_.clear();
     rows_.shrink_to_fit();
@@ -163,21 +167,19 @@ void Dataset::buildFields()
     }
 }
 
-bool Dataset::fetchOne()
+bool Dataset::readRow(QByteArray* row)
 {
     if (!select_ || !select_->cursorOpen())
         return false;
     const int keyCol = keyColumn();
-    QByteArray row;
-    while (select_->fetch(&row)) {
+    while (select_->fetch(row)) {
         if (!skipKeys_.empty() && keyCol >= 0) {
-            const auto it = skipKeys_.find(select_->output().value(row, keyCol).toLongLong());
+            const auto it = skipKeys_.find(select_->output().value(*row, keyCol).toLongLong());
             if (it != skipKeys_.end()) {
                 skipKeys_.erase(it); // inserted here and already in the buffer
                 continue;
             }
         }
-        rows_.push_back(std::move(row));
         return true;
     }
     select_->closeCursor();
@@ -185,24 +187,38 @@ bool Dataset::fetchOne()
     return false;
 }
 
+int Dataset::fetchRows(int count)
+{
+    std::vector<QByteArray> fresh;
+    QByteArray row;
+    while (int(fresh.size()) < count && readRow(&row))
+        fresh.push_back(std::move(row));
+    if (fresh.empty())
+        return 0;
+    const int first = recordCount();
+    const int last = first + int(fresh.size()) - 1;
+    notify(&Dataset::rowsAboutToBeFetched, first, last);
+    for (QByteArray& r : fresh)
+        rows_.push_back(std::move(r));
+    if (cur_ < 0)
+        cur_ = 0;
+    notify(&Dataset::rowsFetched, first, last);
+    return int(fresh.size());
+}
+
+void Dataset::removeRow(int row)
+{
+    notify(&Dataset::rowAboutToBeRemoved, row);
+    rows_.erase(rows_.begin() + row);
+    notify(&Dataset::rowRemoved, row);
+}
+
 bool Dataset::canFetchMore() const
 {
     return select_ && select_->cursorOpen();
 }
 
-int Dataset::fetchMore(int count)
-{
-    const int first = recordCount();
-    int fetched = 0;
-    while (fetched < count && fetchOne())
-        ++fetched;
-    if (fetched > 0) {
-        if (cur_ < 0)
-            cur_ = 0;
-        notify(&Dataset::rowsFetched, first, first + fetched - 1);
-    }
-    return fetched;
-}
+int Dataset::fetchMore(int count) { return fetchRows(count); }
 
 void Dataset::fetchAll()
 {
@@ -318,8 +334,8 @@ void Dataset::setRecNo(int row)
     if (!active())
         return;
     checkBrowseMode();
-    while (row >= recordCount() && fetchOne()) {
-    }
+    if (row >= recordCount())
+        fetchRows(row - recordCount() + 1);
     if (rows_.empty()) {
         eof_ = bof_ = true;
         return;
@@ -352,7 +368,7 @@ void Dataset::next()
     if (!active())
         return;
     checkBrowseMode();
-    if (cur_ + 1 >= recordCount() && !fetchOne()) {
+    if (cur_ + 1 >= recordCount() && fetchRows(1) == 0) {
         eof_ = true;
         return;
     }
@@ -381,7 +397,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value)
     checkBrowseMode();
     Field* f = fieldByName(fieldName);
     for (int i = 0;; ++i) {
-        if (i >= recordCount() && !fetchOne())
+        if (i >= recordCount() && fetchRows(256) == 0)
             return false;
         if (sameValue(valueAt(i, f->index()), value)) {
             bof_ = eof_ = false;
@@ -426,6 +442,7 @@ void Dataset::edit()
 void Dataset::beginInsert(int position)
 {
     const std::size_t columns = rowFormat().columns().size();
+    notify(&Dataset::rowAboutToBeInserted, position);
     rows_.insert(rows_.begin() + position, QByteArray());
     editBuf_.assign(columns, QVariant());
     editChanged_.assign(columns, false);
@@ -485,8 +502,7 @@ void Dataset::post()
     state_ = State::Browse;
     if (row.isEmpty()) {
         // The database no longer shows the row (a trigger or another copy removed it).
-        rows_.erase(rows_.begin() + cur_);
-        notify(&Dataset::rowRemoved, cur_);
+        removeRow(cur_);
         cur_ = qMin(cur_, recordCount() - 1);
     } else {
         rows_[std::size_t(cur_)] = std::move(row);
@@ -508,8 +524,7 @@ void Dataset::cancel()
     state_ = State::Browse;
     if (inserting) {
         const int removed = cur_;
-        rows_.erase(rows_.begin() + removed);
-        notify(&Dataset::rowRemoved, removed);
+        removeRow(removed);
         cur_ = rows_.empty() ? -1 : qMin(removed, recordCount() - 1);
         notify(&Dataset::stateChanged);
         scrolled();
@@ -542,10 +557,9 @@ void Dataset::deleteRecord()
         cancel();
     deleteRow(rows_[std::size_t(cur_)]);
     const int removed = cur_;
-    rows_.erase(rows_.begin() + removed);
-    notify(&Dataset::rowRemoved, removed);
+    removeRow(removed);
     if (removed >= recordCount())
-        fetchMore(1);
+        fetchRows(1);
     cur_ = rows_.empty() ? -1 : qMin(removed, recordCount() - 1);
     eof_ = rows_.empty();
     if (afterDelete)

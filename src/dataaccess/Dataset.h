@@ -103,11 +103,16 @@ public:
     Handler afterOpen;
 
 signals:
-    // For views; held back while controls are disabled.
+    // For views; held back while controls are disabled. Each change of the
+    // rows is announced before it is made and reported after.
+    void aboutToReset();
     void layoutReset();
+    void rowsAboutToBeFetched(int first, int last);
     void rowsFetched(int first, int last);
     void rowChanged(int row);
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void stateChanged();
@@ -139,7 +144,11 @@ private:
     QVariant fieldValue(const Field& f) const;
     void setFieldValue(Field& f, const QVariant& v);
     void buildFields();
-    bool fetchOne();
+    // Reads the next row of the cursor, skipping rows inserted here.
+    bool readRow(QByteArray* row);
+    // Fetches up to `count` rows into the buffer; returns how many came.
+    int fetchRows(int count);
+    void removeRow(int row);
     void beginInsert(int position);
     void setCurrent(int row, bool notify);
     void setState(State s);
