@@ -32,6 +32,16 @@ bool ScriptedPrompts::login(Prompt::Login& login)
     return true;
 }
 
+bool ScriptedPrompts::input(const QString& caption, const QString& prompt, QString& value)
+{
+    inputPrompts.push_back(caption + QLatin1Char('|') + prompt);
+    if (inputAnswers.empty())
+        return false;
+    value = inputAnswers.front();
+    inputAnswers.pop_front();
+    return true;
+}
+
 int RecordingLauncher::count(Launcher::Request::Kind kind) const
 {
     int n = 0;

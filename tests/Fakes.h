@@ -26,12 +26,15 @@ public:
     // An empty answer cancels the login.
     std::deque<std::optional<std::pair<QString, QString>>> loginAnswers;
     std::function<int(QObject*)> onExec;
+    // Each answer is the text typed and OK; without one the dialog is cancelled.
+    std::deque<QString> inputAnswers;
+    std::vector<QString> inputPrompts;
 
     QStringList texts() const;
 
     int message(const Prompt::Message& m) override;
     bool login(Prompt::Login& login) override;
-    bool input(const QString&, const QString&, QString&) override { return false; }
+    bool input(const QString& caption, const QString& prompt, QString& value) override;
     int exec(QObject* window) override { return onExec ? onExec(window) : 0; }
 };
 

@@ -218,7 +218,10 @@ bool Dataset::canFetchMore() const
     return select_ && select_->cursorOpen();
 }
 
-int Dataset::fetchMore(int count) { return fetchRows(count); }
+int Dataset::fetchMore(int count)
+{
+    return fetchRows(count);
+}
 
 void Dataset::fetchAll()
 {
@@ -596,6 +599,7 @@ void Dataset::enableControls()
         return;
     if (pendingReset_) {
         pendingReset_ = false;
+        emit aboutToReset();
         emit layoutReset();
         emit stateChanged();
         emit currentRowChanged(cur_);

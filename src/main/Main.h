@@ -1,19 +1,156 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QVector>
 
-// The main window: the program's first window; closing it ends the program.
+#include <memory>
+
+class FormStorage;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TCalculatorDialog;
+class TDBGridEh;
+class TLetterBar;
+
+namespace dac {
+class Dataset;
+}
+
+// The main window: command bar, menus, letter bar, group tree, the pages of
+// contact grids and the status bar. Closing it ends the program.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
 
-    // Commits the main transaction and disconnects, each step guarded.
+    // Command bar.
+    QWidget* PaneTop;
+    QWidget* PanelBar;
+    QScrollArea* PageScroller2;
+    QToolBar* SpeedBar1;
+    QToolButton *SpeedItem6, *SpeedItem7, *SpeedItem8, *SpeedItem10, *SpeedItem20, *SpeedItem17,
+        *SpeedItem18, *SpeedItem19, *SpeedItem16, *SpeedItem13, *SpeedItem12, *SpeedItem14;
+
+    // Actions.
+    QAction *acAdd, *acEdit, *acDelete, *acDel, *acSearch, *acShowAll, *acFastSearch, *acPrint,
+        *acRing, *acToExcel, *acToHTML, *acExport, *acOptionsShow, *acAbout, *acHelp, *acClose,
+        *acTools, *acStickyMarks, *acScheduler, *acSchedulerAdd, *acSchedulerEdit, *acMessage,
+        *acJobPostShow, *acBusinessLineShow, *acRefBookOrgFormShow, *acSetLanguageEng,
+        *acSetLanguageRu, *acSetLanguageGerman, *acHideCurColumn, *acShowAllColumns;
+    QAction *EditCopy1, *EditPaste1, *EditCut1, *EditSelectAll1, *EditDelete1, *EditUndo1;
+    QAction *acTreeFullExpand, *acTreeViewNewNode, *acTreeViewDelNode, *acTreeViewEditNodeCaption;
+
+    // Menus.
+    QMenuBar* MainMenu;
+    QMenu *mmEdit, *mmScheduler, *N25, *N13, *mmData, *N19;
+    QAction *N1, *N2, *N3, *N4, *N5, *N6, *mmAdd, *mmChange, *mmDel, *N7, *N8;
+    QAction *acScheduler1, *N11, *N12, *N9, *N26, *N14, *N15, *acRefBookShow1, *mmExport;
+    QAction *N20, *N21, *N23, *mmFind, *N18, *N22, *mmAuthor, *mmClose;
+    QMenu* RxPopupMenu;
+    QAction *N17, *acHideCurColumn1, *N16, *Deleterecord1;
+
+    // Letter bar, tree panel, pages, status bar.
+    TLetterBar* dfsToolBar3;
+    QWidget* PanelLeft;
+    QTreeWidget* TreeViewMain;
+    QWidget* PanelLeftBottom;
+    QToolBar* TreeMainToolBar;
+    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4;
+    QWidget* PanelLeftTopRight;
+    QToolButton* ImageArrowToRight;
+    QToolButton* ImageArrowToLeft;
+    QMenu* RxPopupMenuTreeView;
+    QAction *Showallgroups1, *acTreeViewNewNode1, *acTreeViewDelNode1, *acTreeViewEditNodeCaption1;
+    QSplitter* Splitter1;
+    QTabWidget* PageControl1;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6;
+    TDBGridEh *DBGridEh1, *DBGridEh2, *DBGridEh3, *DBGridEh4, *DBGridEh5, *DBGridEh6;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanels[4];
+    QTimer* Timer2;
+    TCalculatorDialog* RxCalculator1;
+    std::unique_ptr<FormStorage> FormStorageMain;
+
+    // State.
+    TDBGridEh* CurrentGrid = nullptr;
+    dac::Dataset* CurrentDataSet = nullptr;
+    int SavedTreeWidth = 120;
+    QPoint TreeClickPoint;
+    QString GroupFilter;
+
+    // Lifecycle.
+    void FormCreate();
+    void FormShow();
     void CloseProcedure();
+    void Timer2Timer();
+    void StatusBar1DblClick();
+    // F1 runs help; Space shows every contact and presses "ВСЁ".
+    void FormKeyDown(int key);
+    void acHelpExecute();
+    void acOptionsShowExecute();
+    void acAboutExecute();
+    void ImageArrowToLeftClick();
+    void ImageArrowToRightClick();
+
+    // Group tree.
+    void RebuildTree();
+    void ExpandLevel(QTreeWidgetItem* node);
+    void TreeViewMainExpanding(QTreeWidgetItem* node);
+    void TreeViewMainMouseDown(const QPoint& point);
+    void TreeViewMainChange(QTreeWidgetItem* node);
+    void TreeViewMainEdited(QTreeWidgetItem* node, const QString& label);
+    void acTreeFullExpandExecute();
+    void acTreeViewNewNodeExecute();
+    void acTreeViewDelNodeExecute();
+    void acTreeViewEditNodeCaptionExecute();
+    // The node at the last press point.
+    QTreeWidgetItem* nodeAtClickPoint() const;
+
+    // Grids.
+    QVector<TDBGridEh*> grids() const;
+    void SortInGrid(const QString& fieldName);
+    void acHideCurColumnExecute();
+    void acShowAllColumnsExecute();
+    void GetActiveGrid();
+    void saveGridLayouts();
+    void restoreGridLayouts();
+
+    // The date text with a date picture, by the system locale.
+    static QString DateFormatStr(const QString& picture, const QDate& date);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createCommandBar();
+    void createTreePanel();
+    void createPages();
+    void createStatusBar();
+    TDBGridEh* focusedGrid() const;
+    void treeSelectionSettled();
+
+    QTimer* treeChangeDelay_;
+    bool shownOnce_ = false;
+    bool closing_ = false;
+    bool settingNodeText_ = false;
 };
 
 extern TFormMain* FormMain;

@@ -1,0 +1,239 @@
+// The main window's pages of contact grids, sorting, column visibility and
+// the saved layouts.
+
+#include "Main.h"
+
+#include "AppInfo.h"
+#include "DBGrid.h"
+#include "DMUnit.h"
+#include "GridLayout.h"
+#include "IniFile.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("TFormMain");
+
+// Column marks: "-" hidden, "!" no title button, a number a design width.
+GridColumn col(const char* spec)
+{
+    const QStringList parts = QString::fromLatin1(spec).split(QLatin1Char(' '));
+    GridColumn c;
+    c.fieldName = parts[0];
+    for (int i = 1; i < parts.size(); ++i) {
+        if (parts[i] == QLatin1String("-"))
+            c.visible = false;
+        else if (parts[i] == QLatin1String("!"))
+            c.titleButton = false;
+        else
+            c.designWidth = parts[i].toInt();
+    }
+    return c;
+}
+
+QVector<GridColumn> cols(std::initializer_list<const char*> specs)
+{
+    QVector<GridColumn> out;
+    for (const char* s : specs)
+        out << col(s);
+    return out;
+}
+
+QVector<GridColumn> grid1()
+{
+    return cols({"NUM_MAIN - !", "JOB_ORG",     "FAM",        "FIRST_NAME", "MID_NAME",
+                 "GROUP_NAME !", "DEPARTAMENT", "JOB_POST",   "OCCUPATION", "BITHDAY",
+                 "AREA_CODE",    "JOB_TEL1",    "JOB_TEL2",   "JOB_TEL3",   "JOB_TEL4",
+                 "JOB_FAX",      "HOME_TEL1",   "HOME_TEL2",  "HOME_FAX",   "CELLULAR",
+                 "PAGER",        "JOB_EMAIL",   "HOME_EMAIL", "JOB_WWW",    "HOME_WWW",
+                 "JOB_ICQ",      "OTHER_COMMUN"});
+}
+
+QVector<GridColumn> grid2()
+{
+    return cols({"NUM_MAIN - !",   "JOB_ORG",     "FAM",        "FIRST_NAME",    "MID_NAME",
+                 "DEPARTAMENT",    "JOB_POST",    "OCCUPATION", "JOB_ADDRESS !", "JOB_CITY !",
+                 "JOB_ST !",       "JOB_ZIP !",   "AREA_CODE",  "JOB_TEL1",      "JOB_TEL2",
+                 "JOB_TEL3",       "JOB_TEL4",    "JOB_FAX",    "CELLULAR",      "PAGER",
+                 "JOB_EMAIL",      "JOB_WWW",     "JOB_ICQ",    "BITHDAY",       "OTHER_COMMUN",
+                 "JOB_ADDRESS2 !", "JOB_CITY2 !", "JOB_ST2 !",  "JOB_ZIP2 !"});
+}
+
+QVector<GridColumn> grid3()
+{
+    return cols({"NUM_MAIN - !", "FAM",        "FIRST_NAME",     "MID_NAME",
+                 "NICKNAME",     "BITHDAY 99", "HOME_ADDRESS !", "HOME_CITY !",
+                 "HOME_ST !",    "HOME_ZIP !", "AREA_CODE",      "HOME_TEL1",
+                 "HOME_TEL2",    "HOME_FAX",   "CELLULAR",       "PAGER",
+                 "HOME_EMAIL",   "HOME_WWW",   "HOME_ICQ",       "OTHER_COMMUN"});
+}
+
+// The grid of the hidden page: never shown, no title buttons.
+QVector<GridColumn> grid4()
+{
+    return cols({"NUM_MAIN - !", "FAM !", "FIRST_NAME !", "MID_NAME !", "NICKNAME !", "BITHDAY !",
+                 "HOME_TEL1 !", "CELLULAR !", "HOME_EMAIL !"});
+}
+
+QVector<GridColumn> grid5()
+{
+    return cols({"NUM_MAIN - !", "FAM", "FIRST_NAME", "MID_NAME", "NICKNAME", "BITHDAY 95",
+                 "OTHER_COMMUN", "NOTES 250"});
+}
+
+QVector<GridColumn> grid6()
+{
+    QVector<GridColumn> c =
+        cols({"NUM_MAIN -",  "JOB_ORG 163",    "FAM 108",    "FIRST_NAME 81",  "MID_NAME 85",
+              "JOB_POST 85", "DEPARTAMENT 89", "GR_NUM -",   "GROUP_NAME 111", "NICKNAME",
+              "OCCUPATION",  "JOBRIGHTFORM",   "BITHDAY 90", "FOTOLINK -",     "COUNTRY",
+              "JOB_ADDRESS", "JOB_CITY",       "JOB_ST",     "JOB_ZIP",        "JOB_ADDRESS2 !",
+              "JOB_CITY2 !", "JOB_ST2 !",      "JOB_ZIP2 !", "HOME_ADDRESS",   "HOME_CITY",
+              "HOME_ST",     "HOME_ZIP",       "AREA_CODE",  "JOB_TEL1",       "JOB_TEL2",
+              "JOB_TEL3",    "JOB_TEL4",       "JOB_FAX",    "HOME_TEL1",      "HOME_TEL2",
+              "HOME_FAX",    "CELLULAR",       "PAGER",      "JOB_EMAIL",      "HOME_EMAIL",
+              "JOB_WWW",     "HOME_WWW",       "JOB_ICQ",    "HOME_ICQ",       "OTHER_COMMUN",
+              "NOTES -",     "MARKED - !"});
+    c.back().checkBox = true;
+    c.back().title = QStringLiteral("Пометка");
+    return c;
+}
+
+} // namespace
+
+void TFormMain::createPages()
+{
+    PageControl1 = new QTabWidget(Splitter1);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->setMouseTracking(true); // hot tracking
+    dac::Dataset* contacts = DM ? static_cast<dac::Dataset*>(&DM->TabMain) : nullptr;
+    struct Page
+    {
+        const char* sheet;
+        const char* caption;
+        const char* grid;
+        QVector<GridColumn> columns;
+        QWidget** sheetSlot;
+        TDBGridEh** gridSlot;
+    };
+    const Page pages[] = {
+        {"TabSheet1", "Основные", "DBGridEh1", grid1(), &TabSheet1, &DBGridEh1},
+        {"TabSheet2", "Работа", "DBGridEh2", grid2(), &TabSheet2, &DBGridEh2},
+        {"TabSheet3", "Дом", "DBGridEh3", grid3(), &TabSheet3, &DBGridEh3},
+        {"TabSheet4", "Друзья", "DBGridEh4", grid4(), &TabSheet4, &DBGridEh4},
+        {"TabSheet5", "Разное", "DBGridEh5", grid5(), &TabSheet5, &DBGridEh5},
+        {"TabSheet6", "Всё", "DBGridEh6", grid6(), &TabSheet6, &DBGridEh6},
+    };
+    for (const Page& p : pages) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString::fromLatin1(p.sheet));
+        auto* grid = new TDBGridEh(QString::fromLatin1(p.grid), contacts, p.columns, sheet);
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        PageControl1->addTab(sheet, QString::fromUtf8(p.caption));
+        *p.sheetSlot = sheet;
+        *p.gridSlot = grid;
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& pos) {
+            RxPopupMenu->popup(grid->viewport()->mapToGlobal(pos));
+        });
+        if (grid == DBGridEh4)
+            continue; // never shown: no title buttons, no events
+        connect(grid, &TDBGridEh::titleBtnClick, this, &TFormMain::SortInGrid);
+        connect(grid, &TDBGridEh::gridDblClick, this, [this] {
+            if (acEdit->isEnabled())
+                acEdit->trigger();
+        });
+    }
+    PageControl1->setTabVisible(3, false);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { GetActiveGrid(); });
+}
+
+QVector<TDBGridEh*> TFormMain::grids() const
+{
+    return {DBGridEh1, DBGridEh2, DBGridEh3, DBGridEh4, DBGridEh5, DBGridEh6};
+}
+
+TDBGridEh* TFormMain::focusedGrid() const
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* g = qobject_cast<TDBGridEh*>(w); g && grids().contains(g))
+            return g;
+    return nullptr;
+}
+
+void TFormMain::SortInGrid(const QString& fieldName)
+{
+    // Any failure is swallowed: the list then stays empty until a command reopens it.
+    try {
+        if (TDBGridEh* g = focusedGrid()) {
+            CurrentGrid = g;
+            CurrentDataSet = g->dataset();
+        }
+        auto* table = qobject_cast<dac::Table*>(CurrentDataSet);
+        if (!table)
+            return;
+        table->close();
+        // The group name is looked up, not stored: its title orders by the group's number.
+        const QString field =
+            fieldName == QLatin1String("GROUP_NAME") ? QStringLiteral("GR_NUM") : fieldName;
+        table->setOrderFields({field});
+        table->open();
+    } catch (...) {
+    }
+}
+
+void TFormMain::acHideCurColumnExecute()
+{
+    TDBGridEh* g = focusedGrid();
+    if (!g)
+        return;
+    CurrentGrid = g;
+    g->setColumnVisible(g->currentColumn(), false);
+}
+
+void TFormMain::acShowAllColumnsExecute()
+{
+    TDBGridEh* g = focusedGrid();
+    if (!g)
+        return;
+    CurrentGrid = g;
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (g->column(c).fieldName != QLatin1String("NUM_MAIN"))
+            g->setColumnVisible(c, true);
+}
+
+void TFormMain::GetActiveGrid()
+{
+    QWidget* page = PageControl1->currentWidget();
+    if (!page)
+        return;
+    const QList<TDBGridEh*> found =
+        page->findChildren<TDBGridEh*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!found.isEmpty())
+        CurrentGrid = found.last();
+}
+
+void TFormMain::saveGridLayouts()
+{
+    IniFile ini(AppInfo::programFolder() + QStringLiteral("Grid.ini"));
+    for (TDBGridEh* g : grids())
+        saveGridLayout(g->layout(), ini, kSection);
+}
+
+void TFormMain::restoreGridLayouts()
+{
+    const IniFile ini(AppInfo::programFolder() + QStringLiteral("Grid.ini"));
+    for (TDBGridEh* g : grids()) {
+        GridLayout layout = g->layout();
+        restoreGridLayout(layout, ini, kSection);
+        g->applyLayout(layout);
+    }
+}

@@ -1,0 +1,272 @@
+// The group tree of the main window: levels loaded as they are opened, the
+// chosen group as the contact filter, and the group commands.
+
+#include "Main.h"
+
+#include "AppInfo.h"
+#include "DMUnit.h"
+#include "DbError.h"
+#include "IniLang.h"
+#include "Prompt.h"
+
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kGroupRole = Qt::UserRole;
+
+int groupOf(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kGroupRole).toInt() : 0;
+}
+
+QString misc(const char* key)
+{
+    return GetMiscText(QString::fromLatin1(key), QString::fromLatin1(key));
+}
+
+// The tree's selection moves without a report while it is rebuilt.
+struct SignalBlock
+{
+    QObject* o;
+    bool old;
+    explicit SignalBlock(QObject* obj) : o(obj), old(obj->blockSignals(true)) {}
+    ~SignalBlock() { o->blockSignals(old); }
+};
+
+} // namespace
+
+void TFormMain::ExpandLevel(QTreeWidgetItem* node)
+{
+    const int parent = groupOf(node);
+    dac::Query& q = DM->IBQueryDBTree;
+    q.close();
+    q.params.setValue(QStringLiteral("ParentGroupID"), parent);
+    q.open();
+    q.fetchAll();
+
+    TreeViewMain->setUpdatesEnabled(false);
+    settingNodeText_ = true;
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const int nameField = q.fieldByName(QStringLiteral("GROUP_NAME"))->index();
+    const int keyField = q.fieldByName(QStringLiteral("GR_NUM"))->index();
+    for (int row = 0; row < q.recordCount(); ++row) {
+        auto* child = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(TreeViewMain);
+        child->setText(0, q.valueAt(row, nameField).toString());
+        child->setData(0, kGroupRole, q.valueAt(row, keyField).toInt());
+        QIcon icon;
+        icon.addPixmap(closed.pixmap(18, 18), QIcon::Normal);
+        icon.addPixmap(open.pixmap(18, 18), QIcon::Selected);
+        child->setIcon(0, icon);
+        child->setFlags(child->flags() | Qt::ItemIsEditable);
+        // The placeholder: children not loaded yet.
+        auto* placeholder = new QTreeWidgetItem(child);
+        placeholder->setData(0, kGroupRole, 0);
+    }
+    settingNodeText_ = false;
+    TreeViewMain->setUpdatesEnabled(true);
+}
+
+void TFormMain::TreeViewMainExpanding(QTreeWidgetItem* node)
+{
+    if (!node || node->childCount() == 0 || groupOf(node->child(0)) != 0)
+        return;
+    qDeleteAll(node->takeChildren());
+    ExpandLevel(node);
+}
+
+void TFormMain::RebuildTree()
+{
+    {
+        SignalBlock block(TreeViewMain);
+        TreeViewMain->clear();
+    }
+    ExpandLevel(nullptr);
+    if (TreeViewMain->topLevelItemCount() > 0)
+        TreeViewMain->setCurrentItem(TreeViewMain->topLevelItem(0));
+}
+
+void TFormMain::TreeViewMainMouseDown(const QPoint& point)
+{
+    TreeClickPoint = point;
+    QTreeWidgetItem* node = TreeViewMain->itemAt(point);
+    if (node) {
+        TreeViewMain->setCurrentItem(node);
+    } else {
+        TreeViewMain->setCurrentItem(nullptr);
+        TreeViewMain->clearSelection();
+    }
+}
+
+void TFormMain::treeSelectionSettled()
+{
+    TreeViewMainChange(TreeViewMain->currentItem());
+}
+
+void TFormMain::TreeViewMainChange(QTreeWidgetItem* node)
+{
+    if (!node || !DM)
+        return;
+    const int group = groupOf(node);
+    DM->CurrentGroup = group;
+    dac::Table& t = DM->TabMain;
+    if (group == 1) {
+        t.setFiltered(false);
+        t.setFilter(QString());
+        return;
+    }
+    GroupFilter = QStringLiteral("GR_NUM=") + QString::number(group);
+    t.setFiltered(false);
+    t.setFilter(GroupFilter);
+    t.setFiltered(true);
+}
+
+QTreeWidgetItem* TFormMain::nodeAtClickPoint() const
+{
+    return TreeViewMain->itemAt(TreeClickPoint);
+}
+
+void TFormMain::acTreeFullExpandExecute()
+{
+    TreeViewMain->setUpdatesEnabled(false);
+    // Expanding a node loads its level; the loop reaches the levels it adds.
+    for (int i = 0; i < TreeViewMain->topLevelItemCount(); ++i) {
+        QList<QTreeWidgetItem*> pending{TreeViewMain->topLevelItem(i)};
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem* n = pending.takeFirst();
+            n->setExpanded(true);
+            for (int c = 0; c < n->childCount(); ++c)
+                pending << n->child(c);
+        }
+    }
+    TreeViewMain->setUpdatesEnabled(true);
+}
+
+void TFormMain::acTreeViewNewNodeExecute()
+{
+    QTreeWidgetItem* target = nodeAtClickPoint();
+    if (!target) {
+        Prompt::show(misc("M027"));
+        return;
+    }
+    const int parent = groupOf(target);
+    QString name;
+    if (!Prompt::input(misc("M022"), misc("M023"), name))
+        return;
+    dac::Table& g = DM->TabContactGroups;
+    if (!g.active())
+        g.open();
+    g.insert();
+    int created = 0;
+    try {
+        g.fieldByName(QStringLiteral("PARENT_GROUP"))->setValue(parent);
+        g.fieldByName(QStringLiteral("GROUP_NAME"))->setValue(name);
+        created = g.fieldByName(QStringLiteral("GR_NUM"))->asInteger();
+        g.post();
+    } catch (...) {
+        g.cancel();
+        throw;
+    }
+
+    RebuildTree();
+    TreeViewMain->setUpdatesEnabled(false);
+    acTreeFullExpandExecute();
+    TreeViewMain->collapseAll();
+    QTreeWidgetItemIterator it(TreeViewMain);
+    for (; *it; ++it) {
+        if (groupOf(*it) == created) {
+            TreeViewMain->setCurrentItem(*it);
+            TreeViewMain->scrollToItem(*it);
+            break;
+        }
+    }
+    TreeViewMain->setUpdatesEnabled(true);
+}
+
+void TFormMain::acTreeViewDelNodeExecute()
+{
+    QTreeWidgetItem* target = nodeAtClickPoint();
+    if (!target) {
+        Prompt::show(misc("M027"));
+        return;
+    }
+    const int group = groupOf(target);
+    if (group == 1) {
+        Prompt::show(misc("M025"), Prompt::Icon::Warning);
+        return;
+    }
+    Prompt::Message question;
+    question.caption = AppInfo::title();
+    question.text = misc("M024") + QLatin1Char(' ') + target->text(0) + QLatin1Char('?');
+    question.icon = Prompt::Icon::Question;
+    question.buttons = Prompt::Yes | Prompt::No | Prompt::Cancel;
+    question.defaultButton = Prompt::Yes;
+    if (Prompt::message(question) != Prompt::Yes)
+        return;
+    delete target; // the node and every node below it
+    dac::Table& g = DM->TabContactGroups;
+    if (!g.active())
+        g.open();
+    if (g.locate(QStringLiteral("GR_NUM"), group))
+        g.deleteRecord();
+}
+
+void TFormMain::acTreeViewEditNodeCaptionExecute()
+{
+    QTreeWidgetItem* target = nodeAtClickPoint();
+    if (!target) {
+        Prompt::show(misc("M027"));
+        return;
+    }
+    QString name = target->text(0);
+    // On Cancel the old name stays in the box and is stored again.
+    Prompt::input(misc("M022"), misc("M028") + QLatin1Char(' ') + name + QLatin1Char('?'), name);
+    dac::Table& g = DM->TabContactGroups;
+    if (!g.active())
+        g.open();
+    if (!g.locate(QStringLiteral("GR_NUM"), groupOf(target)))
+        return;
+    g.edit();
+    try {
+        g.fieldByName(QStringLiteral("GROUP_NAME"))->setValue(name);
+        g.post();
+    } catch (...) {
+        g.cancel();
+        throw;
+    }
+    settingNodeText_ = true;
+    target->setText(0, g.fieldByName(QStringLiteral("GROUP_NAME"))->asString());
+    settingNodeText_ = false;
+}
+
+void TFormMain::TreeViewMainEdited(QTreeWidgetItem* node, const QString& label)
+{
+    if (!node || !DM)
+        return;
+    dac::Table& g = DM->TabContactGroups;
+    try {
+        if (!g.active())
+            g.open();
+        if (g.locate(QStringLiteral("GR_NUM"), groupOf(node))) {
+            g.edit();
+            g.fieldByName(QStringLiteral("GROUP_NAME"))->setValue(label);
+            g.post();
+        }
+    } catch (const dac::DbError& e) {
+        if (g.editing())
+            g.cancel();
+        // A name the database cannot hold is refused aloud and the label shows
+        // the stored name again; other failures leave the new label, unsaved.
+        if (e.codes().empty()) {
+            Prompt::error(e.text());
+            if (g.active() && g.locate(QStringLiteral("GR_NUM"), groupOf(node))) {
+                settingNodeText_ = true;
+                node->setText(0, g.fieldByName(QStringLiteral("GROUP_NAME"))->asString());
+                settingNodeText_ = false;
+            }
+        }
+    }
+}

@@ -1,0 +1,215 @@
+#include "DBGrid.h"
+
+#include "Dataset.h"
+#include "GridLayout.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridColumn> columns,
+                     QWidget* parent)
+    : QTableView(parent), model_(new DatasetModel(dataset, std::move(columns), this))
+{
+    setObjectName(name);
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(14);
+
+    const QFontMetrics fm(font());
+    hiddenWidths_.resize(model_->columnCount());
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const GridColumn& col = model_->columns()[c];
+        const int width = col.designWidth > 0 ? col.designWidth : 64 + fm.averageCharWidth() * 4;
+        setColumnWidth(c, width);
+        hiddenWidths_[c] = width;
+        setColumnHidden(c, !col.visible);
+    }
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (logical >= 0 && logical < model_->columnCount() &&
+            model_->columns()[logical].titleButton)
+            emit titleBtnClick(model_->columns()[logical].fieldName);
+    });
+    connect(dataset, &dac::Dataset::currentRowChanged, this, &TDBGridEh::followDataset);
+    // Qt's own fetching looks at the first column, which may be hidden here.
+    connect(model_, &QAbstractItemModel::modelReset, this, &TDBGridEh::scheduleFetch);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &TDBGridEh::scheduleFetch);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TDBGridEh::scheduleFetch);
+    connect(dataset, &dac::Dataset::layoutReset, this,
+            [this] { followDataset(this->dataset()->recNo()); });
+    setAccessibleName(name);
+}
+
+int TDBGridEh::columnOf(const QString& fieldName) const
+{
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (model_->columns()[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void TDBGridEh::setColumnVisible(int logical, bool visible)
+{
+    if (logical < 0 || logical >= model_->columnCount() || visible == !isColumnHidden(logical))
+        return;
+    if (!visible)
+        hiddenWidths_[logical] = columnWidth(logical);
+    setColumnHidden(logical, !visible);
+    if (visible && columnWidth(logical) == 0)
+        setColumnWidth(logical, hiddenWidths_[logical]);
+}
+
+int TDBGridEh::currentColumn() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+int TDBGridEh::widthOf(int logical) const
+{
+    return isColumnHidden(logical) ? hiddenWidths_[logical] : columnWidth(logical);
+}
+
+GridLayout TDBGridEh::layout() const
+{
+    GridLayout g;
+    g.gridName = objectName();
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < model_->columnCount(); ++v) {
+        const int logical = h->logicalIndex(v);
+        GridColumnLayout c;
+        c.fieldName = model_->columns()[logical].fieldName;
+        c.width = widthOf(logical);
+        c.visible = !isColumnHidden(logical);
+        g.columns.push_back(c);
+    }
+    g.rowHeight = rowHeight_;
+    return g;
+}
+
+void TDBGridEh::applyLayout(const GridLayout& layout)
+{
+    setUpdatesEnabled(false);
+    QHeaderView* h = horizontalHeader();
+    for (int k = 0; k < int(layout.columns.size()); ++k) {
+        const GridColumnLayout& c = layout.columns[std::size_t(k)];
+        const int logical = columnOf(c.fieldName);
+        if (logical < 0)
+            continue;
+        h->moveSection(h->visualIndex(logical), k);
+        hiddenWidths_[logical] = c.width;
+        setColumnHidden(logical, !c.visible);
+        if (c.visible)
+            setColumnWidth(logical, c.width);
+    }
+    rowHeight_ = layout.rowHeight;
+    if (rowHeight_ > 0)
+        verticalHeader()->setDefaultSectionSize(rowHeight_);
+    setUpdatesEnabled(true);
+}
+
+void TDBGridEh::scheduleFetch()
+{
+    if (fetchScheduled_)
+        return;
+    fetchScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fetchScheduled_ = false;
+        fetchWhileVisible();
+    });
+}
+
+void TDBGridEh::fetchWhileVisible()
+{
+    if (!isVisible())
+        return;
+    while (model_->canFetchMore(QModelIndex())) {
+        const int last = model_->rowCount() - 1;
+        if (last >= 0 && rowViewportPosition(last) > viewport()->height())
+            return;
+        if (dataset()->fetchMore(256) == 0)
+            return;
+    }
+}
+
+void TDBGridEh::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    scheduleFetch();
+}
+
+void TDBGridEh::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    scheduleFetch();
+}
+
+void TDBGridEh::followDataset(int row)
+{
+    if (syncing_ || row < 0 || row >= model_->rowCount())
+        return;
+    const int column = qMax(0, currentColumn());
+    syncing_ = true;
+    setCurrentIndex(model_->index(row, column));
+    syncing_ = false;
+}
+
+void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid() || current.row() == dataset()->recNo())
+        return;
+    syncing_ = true;
+    try {
+        dataset()->setRecNo(current.row());
+    } catch (...) {
+        syncing_ = false;
+        throw;
+    }
+    syncing_ = false;
+}
+
+void TDBGridEh::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty())
+        return;
+    if (!searchTimer_.isValid() || searchTimer_.elapsed() > QApplication::keyboardInputInterval())
+        search_.clear();
+    searchTimer_.restart();
+    search_ += search;
+
+    const int column = currentColumn() >= 0 ? currentColumn() : horizontalHeader()->logicalIndex(0);
+    const int field = model_->fieldIndex(column);
+    if (field < 0)
+        return;
+    dac::Dataset* ds = dataset();
+    for (int row = 0;; ++row) {
+        if (row >= ds->recordCount() && ds->fetchMore(256) == 0)
+            return;
+        const QString text = DatasetModel::displayText(ds->valueAt(row, field));
+        if (text.startsWith(search_, Qt::CaseInsensitive)) {
+            setCurrentIndex(model_->index(row, column));
+            return;
+        }
+    }
+}
+
+void TDBGridEh::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit gridDblClick();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DatasetModel.h"
+
+#include <QElapsedTimer>
+#include <QTableView>
+
+struct GridLayout;
+
+// A read-only grid over a dataset: title buttons, column drag and resize, row
+// multi-selection with Ctrl and Shift, incremental search by typing, and the
+// current row kept in step with the dataset's.
+class TDBGridEh : public QTableView
+{
+    Q_OBJECT
+public:
+    TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridColumn> columns,
+              QWidget* parent = nullptr);
+
+    DatasetModel* datasetModel() const { return model_; }
+    dac::Dataset* dataset() const { return model_->dataset(); }
+    int columnCount() const { return model_->columnCount(); }
+    const GridColumn& column(int logical) const { return model_->columns()[logical]; }
+    // The logical column of a field, or -1.
+    int columnOf(const QString& fieldName) const;
+    bool columnVisible(int logical) const { return !isColumnHidden(logical); }
+    void setColumnVisible(int logical, bool visible);
+    // The logical column of the current cell, or -1.
+    int currentColumn() const;
+
+    // The layout as Grid.ini keeps it, and applying one.
+    GridLayout layout() const;
+    void applyLayout(const GridLayout& layout);
+    int rowHeight() const { return rowHeight_; }
+
+signals:
+    void titleBtnClick(const QString& fieldName);
+    void gridDblClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followDataset(int row);
+    // Fetches more rows while the last one fetched is in view.
+    void fetchWhileVisible();
+    void scheduleFetch();
+    int widthOf(int logical) const;
+
+    DatasetModel* model_;
+    QVector<int> hiddenWidths_;
+    QString search_;
+    QElapsedTimer searchTimer_;
+    bool syncing_ = false;
+    int rowHeight_ = 0;
+    bool fetchScheduled_ = false;
+};

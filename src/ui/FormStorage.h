@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// Keeps a window's placement and a few named properties between runs, in an
+// INI file of its own beside the executable (FormStorage.ini).
+class FormStorage
+{
+public:
+    FormStorage(QWidget* window, QString section);
+
+    // Restores the window's position and state; the properties are read with value().
+    void restorePlacement();
+    QString value(const QString& property, const QString& defaultValue = QString()) const;
+    // Saves the placement and the given properties.
+    void save(const QList<QPair<QString, QString>>& properties);
+
+    static QString fileName();
+
+private:
+    QWidget* window_;
+    QString section_;
+};

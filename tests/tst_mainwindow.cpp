@@ -1,0 +1,326 @@
+// The main window over a real database: tree, grids, keys and saved layouts.
+
+#include "AppInfo.h"
+#include "DBGrid.h"
+#include "Fakes.h"
+#include "IniFile.h"
+#include "LetterBar.h"
+#include "Main.h"
+#include "TestDb.h"
+
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void gridsShowTheContacts();
+    void spaceShowsEveryoneAndPressesAll();
+    void choosingAGroupFiltersByItsOwnNumber();
+    void clickBelowTheLastRowKeepsTheFilter();
+    void levelsLoadOnceWhenOpened();
+    void newGroupUnderTheClickedNode();
+    void deletingAGroupRemovesOnlyItsOwnRow();
+    void cancelledRenameStoresTheOldName();
+    void groupNameRefusedOutsideCp1251();
+    void titleClickSortsAndKeepsTheFilter();
+    void hiddenColumnSurvivesARestart();
+    void collapseAndExpandTheTreePanel();
+
+private:
+    void openWindow();
+    QTreeWidgetItem* node(int group) const;
+    void settle() { QTest::qWait(150); } // the tree reports its choice after 100 ms
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<RecordingLauncher> launcher_;
+    TFormMain* w_ = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    db_->exec(
+        {"insert into GROUPS values (7, 2, 'Подгруппа')",
+         "insert into GROUPS values (8, 7, 'Внучка')",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (1, 'Яковлев', 'Заря', 2)",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Андреев', 'Вектор', 3)",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (3, 'Борисов', 'Альфа', 7)"});
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    launcher_ = std::make_unique<RecordingLauncher>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+}
+
+void TestMainWindow::cleanup()
+{
+    delete w_;
+    w_ = nullptr;
+    DM = nullptr;
+    dm_.reset();
+    launcher_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+void TestMainWindow::openWindow()
+{
+    w_ = new TFormMain;
+    FormMain = w_;
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_));
+    settle();
+}
+
+QTreeWidgetItem* TestMainWindow::node(int group) const
+{
+    for (QTreeWidgetItemIterator it(w_->TreeViewMain); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == group)
+            return *it;
+    return nullptr;
+}
+
+void TestMainWindow::gridsShowTheContacts()
+{
+    openWindow();
+    QTRY_COMPARE(w_->DBGridEh1->model()->rowCount(), 3);
+    QCOMPARE(w_->CurrentGrid, w_->DBGridEh1);
+    QCOMPARE(w_->CurrentDataSet, &dm_->TabMain);
+    QVERIFY(w_->DBGridEh1->isColumnHidden(0)); // NUM_MAIN
+    QCOMPARE(w_->PageControl1->count(), 6);
+    QVERIFY(!w_->PageControl1->isTabVisible(3));
+}
+
+void TestMainWindow::spaceShowsEveryoneAndPressesAll()
+{
+    openWindow();
+    w_->TreeViewMain->setCurrentItem(w_->TreeViewMain->topLevelItem(0));
+    w_->acTreeFullExpand->trigger();
+    w_->TreeViewMain->setCurrentItem(node(2));
+    settle();
+    QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=2"));
+    QCOMPARE(dm_->TabMain.recordCount(), 1);
+    w_->DBGridEh1->setFocus();
+    QTest::keyClick(w_->DBGridEh1, Qt::Key_Space);
+    QVERIFY(!dm_->TabMain.filtered());
+    QVERIFY(dm_->TabMain.filter().isEmpty());
+    dm_->TabMain.fetchAll();
+    QCOMPARE(dm_->TabMain.recordCount(), 3);
+    QVERIFY(w_->dfsToolBar3->ToolButtonAll->isChecked());
+    QCOMPARE(w_->TreeViewMain->currentItem(), node(2)); // the tree is untouched
+    QCOMPARE(dm_->CurrentGroup, 2);
+}
+
+void TestMainWindow::choosingAGroupFiltersByItsOwnNumber()
+{
+    openWindow();
+    QCOMPARE(dm_->CurrentGroup, 1); // the first node is chosen at start
+    w_->acTreeFullExpand->trigger();
+    w_->TreeViewMain->setCurrentItem(node(7));
+    settle();
+    QCOMPARE(dm_->CurrentGroup, 7);
+    QCOMPARE(w_->GroupFilter, QStringLiteral("GR_NUM=7"));
+    dm_->TabMain.fetchAll();
+    QCOMPARE(dm_->TabMain.recordCount(), 1); // not the contacts of its subgroups
+    w_->TreeViewMain->setCurrentItem(node(1));
+    settle();
+    QVERIFY(!dm_->TabMain.filtered());
+}
+
+void TestMainWindow::clickBelowTheLastRowKeepsTheFilter()
+{
+    openWindow();
+    w_->acTreeFullExpand->trigger();
+    w_->TreeViewMain->setCurrentItem(node(3));
+    settle();
+    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {}, QPoint(5, 300));
+    settle();
+    QVERIFY(!w_->TreeViewMain->currentItem());
+    QCOMPARE(dm_->CurrentGroup, 3);
+    QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=3"));
+    // The commands then find no group at the pointer.
+    w_->acTreeViewDelNode->trigger();
+    QCOMPARE(prompts_->texts(), QStringList{"M027"});
+}
+
+void TestMainWindow::levelsLoadOnceWhenOpened()
+{
+    openWindow();
+    int opens = 0;
+    dm_->IBQueryDBTree.afterOpen = [&](dac::Dataset&) { ++opens; };
+    QTreeWidgetItem* top = w_->TreeViewMain->topLevelItem(0);
+    top->setExpanded(true);
+    QCOMPARE(opens, 1);
+    QCOMPARE(top->childCount(), 5);
+    QTreeWidgetItem* family = node(3); // no subgroups
+    family->setExpanded(true);
+    QCOMPARE(opens, 2);
+    QCOMPARE(family->childCount(), 0); // the expand button is gone
+    family->setExpanded(false);
+    family->setExpanded(true);
+    top->setExpanded(false);
+    top->setExpanded(true);
+    QCOMPARE(opens, 2);
+}
+
+void TestMainWindow::newGroupUnderTheClickedNode()
+{
+    openWindow();
+    w_->acTreeFullExpand->trigger();
+    const QRect r = w_->TreeViewMain->visualItemRect(node(2));
+    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {}, r.center());
+    prompts_->inputAnswers.push_back(QString(40, QChar(u'Ж')));
+    w_->acTreeViewNewNode->trigger();
+    settle();
+    QTreeWidgetItem* chosen = w_->TreeViewMain->currentItem();
+    QVERIFY(chosen);
+    const int created = chosen->data(0, Qt::UserRole).toInt();
+    QVERIFY(created > 8);
+    QCOMPARE(chosen->parent(), node(2));
+    QCOMPARE(dm_->CurrentGroup, created);
+    dac::Table& g = dm_->TabContactGroups;
+    QVERIFY(g.locate("GR_NUM", created));
+    QCOMPARE(g.fieldByName("PARENT_GROUP")->asInteger(), 2);
+    QCOMPARE(g.fieldByName("GROUP_NAME")->asString(), QString(30, QChar(u'Ж')));
+    QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=%1").arg(created));
+}
+
+void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
+{
+    openWindow();
+    w_->acTreeFullExpand->trigger();
+    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
+                      w_->TreeViewMain->visualItemRect(node(7)).center());
+    prompts_->answers.push_back(Prompt::Yes);
+    w_->acTreeViewDelNode->trigger();
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M024 Подгруппа?"));
+    QVERIFY(!node(7));
+    QVERIFY(!node(8)); // the branch is gone from the view
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select count(*) from GROUPS where GR_NUM in (7, 8)";
+    q.open();
+    QCOMPARE(q.field(0)->asInteger(), 1); // only the group's own row is deleted
+
+    // The group of all contacts is never deleted.
+    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
+                      w_->TreeViewMain->visualItemRect(node(1)).center());
+    w_->acTreeViewDelNode->trigger();
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M025"));
+    QCOMPARE(prompts_->messages.back().icon, Prompt::Icon::Warning);
+}
+
+void TestMainWindow::cancelledRenameStoresTheOldName()
+{
+    openWindow();
+    w_->acTreeFullExpand->trigger();
+    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
+                      w_->TreeViewMain->visualItemRect(node(3)).center());
+    int posts = 0;
+    dm_->TabContactGroups.afterPost = [&](dac::Dataset&) { ++posts; };
+    w_->acTreeViewEditNodeCaption->trigger(); // no input answer: cancelled
+    QCOMPARE(posts, 1);
+    QVERIFY(dm_->TabContactGroups.locate("GR_NUM", 3));
+    QCOMPARE(dm_->TabContactGroups.fieldByName("GROUP_NAME")->asString(), QStringLiteral("Друзья"));
+
+    prompts_->inputAnswers.push_back(QStringLiteral("Приятели"));
+    w_->acTreeViewEditNodeCaption->trigger();
+    QCOMPARE(node(3)->text(0), QStringLiteral("Приятели"));
+    QVERIFY(dm_->TabContactGroups.locate("GR_NUM", 3));
+    QCOMPARE(dm_->TabContactGroups.fieldByName("GROUP_NAME")->asString(),
+             QStringLiteral("Приятели"));
+}
+
+void TestMainWindow::groupNameRefusedOutsideCp1251()
+{
+    openWindow();
+    w_->acTreeFullExpand->trigger();
+    // In place: the refusal is reported and the label shows the stored name.
+    node(4)->setText(0, QStringLiteral("Kollegen ü"));
+    QVERIFY(prompts_->messages.back().text.contains("ü"));
+    QCOMPARE(node(4)->text(0), QStringLiteral("Коллеги"));
+    QCOMPARE(dm_->TabContactGroups.state(), dac::Dataset::State::Browse);
+}
+
+void TestMainWindow::titleClickSortsAndKeepsTheFilter()
+{
+    openWindow();
+    dm_->TabMain.setFilter("GR_NUM in (2, 3)");
+    dm_->TabMain.setFiltered(true);
+    w_->DBGridEh1->setFocus();
+    emit w_->DBGridEh1->titleBtnClick("FAM");
+    QCOMPARE(dm_->TabMain.orderFields(), QStringList{"FAM"});
+    QVERIFY(dm_->TabMain.filtered());
+    QCOMPARE(dm_->TabMain.recNo(), 0);
+    QCOMPARE(dm_->TabMain.fieldByName("FAM")->asString(), QStringLiteral("Андреев"));
+    dm_->TabMain.fetchAll();
+    QCOMPARE(dm_->TabMain.recordCount(), 2);
+}
+
+void TestMainWindow::hiddenColumnSurvivesARestart()
+{
+    openWindow();
+    w_->PageControl1->setCurrentWidget(w_->TabSheet2);
+    TDBGridEh* g = w_->DBGridEh2;
+    g->setFocus();
+    const int fam = g->columnOf("FAM");
+    g->setCurrentIndex(g->model()->index(0, fam));
+    w_->acHideCurColumn->trigger();
+    QVERIFY(g->isColumnHidden(fam));
+    w_->close();
+    delete w_;
+    w_ = nullptr;
+
+    const IniFile ini(db_->folder() + "/Grid.ini");
+    QCOMPARE(ini.readString("TFormMain", "DBGridEh2.FAM", "").section(',', 3, 3),
+             QStringLiteral("0"));
+    QStringList defaults;
+    for (const QString& k : ini.sectionKeys("TFormMain"))
+        if (k == "(Default)")
+            defaults << k;
+    QCOMPARE(defaults.size(), 1);
+
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    openWindow();
+    QCOMPARE(w_->PageControl1->currentWidget(), w_->TabSheet2); // the page left last time
+    g = w_->DBGridEh2;
+    QVERIFY(g->isColumnHidden(g->columnOf("FAM")));
+    g->setFocus();
+    w_->acShowAllColumns->trigger();
+    QVERIFY(!g->isColumnHidden(g->columnOf("FAM")));
+    QVERIFY(g->isColumnHidden(g->columnOf("NUM_MAIN")));
+
+    TDBGridEh* all = w_->DBGridEh6;
+    all->setFocus();
+    w_->acShowAllColumns->trigger();
+    for (const char* f : {"GR_NUM", "FOTOLINK", "NOTES", "MARKED"})
+        QVERIFY2(!all->isColumnHidden(all->columnOf(f)), f);
+    QVERIFY(all->isColumnHidden(all->columnOf("NUM_MAIN")));
+}
+
+void TestMainWindow::collapseAndExpandTheTreePanel()
+{
+    openWindow();
+    w_->Splitter1->setSizes({250, 500});
+    w_->ImageArrowToLeftClick();
+    QVERIFY(w_->TreeViewMain->isHidden());
+    QCOMPARE(w_->Splitter1->sizes().first(), 18);
+    w_->ImageArrowToRightClick();
+    QVERIFY(!w_->TreeViewMain->isHidden());
+    QCOMPARE(w_->Splitter1->sizes().first(), 120);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
