@@ -6,6 +6,7 @@
 #include "DMUnit.h"
 #include "FormStorage.h"
 #include "LetterBar.h"
+#include "TApplication.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -77,7 +78,12 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     // Key preview: every key in the window's controls is seen here first.
     qApp->installEventFilter(this);
 
-    FormCreate();
+    // A failing creation handler is reported and the window exists all the same.
+    try {
+        FormCreate();
+    } catch (...) {
+        TApplication::reportException(std::current_exception());
+    }
 }
 
 TFormMain::~TFormMain()

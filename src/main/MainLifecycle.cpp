@@ -15,6 +15,7 @@
 #include "LetterBar.h"
 #include "Options.h"
 #include "Prompt.h"
+#include "TApplication.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,7 +63,11 @@ void TFormMain::showEvent(QShowEvent* event)
         if (ok && width >= 18)
             Splitter1->setSizes({width, qMax(100, Splitter1->width() - width)});
         QMainWindow::showEvent(event);
-        FormShow();
+        try {
+            FormShow();
+        } catch (...) {
+            TApplication::reportException(std::current_exception());
+        }
         return;
     }
     QMainWindow::showEvent(event);
