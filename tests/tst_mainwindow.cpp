@@ -8,7 +8,9 @@
 #include "Main.h"
 #include "TestDb.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -34,6 +36,8 @@ private slots:
     void titleClickSortsAndKeepsTheFilter();
     void hiddenColumnSurvivesARestart();
     void collapseAndExpandTheTreePanel();
+    void everyBoxAndPictureButtonIsNamed();
+    void helpOpensTheLanguagesFile();
 
 private:
     void openWindow();
@@ -320,6 +324,30 @@ void TestMainWindow::collapseAndExpandTheTreePanel()
     w_->ImageArrowToRightClick();
     QVERIFY(!w_->TreeViewMain->isHidden());
     QCOMPARE(w_->Splitter1->sizes().first(), 120);
+}
+
+void TestMainWindow::everyBoxAndPictureButtonIsNamed()
+{
+    openWindow();
+    QStringList unnamed;
+    for (QWidget* child : w_->findChildren<QWidget*>()) {
+        const bool box = qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
+        auto* button = qobject_cast<QAbstractButton*>(child);
+        const bool pictureOnly = button && button->text().isEmpty();
+        if ((box || pictureOnly) && child->accessibleName().isEmpty() &&
+            child->objectName() != "qt_toolbar_ext_button")
+            unnamed << child->objectName() + "/" + child->metaObject()->className();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QCOMPARE(w_->TreeViewMain->accessibleName(), QStringLiteral("Группы"));
+}
+
+void TestMainWindow::helpOpensTheLanguagesFile()
+{
+    openWindow();
+    QTest::keyClick(w_->DBGridEh1, Qt::Key_F1);
+    QCOMPARE(launcher_->requests.size(), std::size_t(1));
+    QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/M020");
 }
 
 QTEST_MAIN(TestMainWindow)

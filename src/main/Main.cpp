@@ -73,6 +73,10 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     Timer2->start();
 
     RxCalculator1 = new TCalculatorDialog(this);
+    // Qt's own overflow buttons of the menu and tool bars.
+    for (QToolButton* b : findChildren<QToolButton*>())
+        if (b->objectName().endsWith(QLatin1String("_ext_button")))
+            b->setAccessibleName(QStringLiteral("Ещё"));
     FormStorageMain = std::make_unique<FormStorage>(this, QStringLiteral("TFormMain"));
 
     // Key preview: every key in the window's controls is seen here first.

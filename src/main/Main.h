@@ -148,6 +148,8 @@ private:
     void treeSelectionSettled();
 
     QTimer* treeChangeDelay_;
+    const QEvent* lastKey_ = nullptr;
+    quint64 lastKeyTime_ = 0;
     bool shownOnce_ = false;
     bool closing_ = false;
     bool settingNodeText_ = false;

@@ -128,9 +128,14 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        // Keys of this window's controls, seen once, before the control gets them.
-        if (w && w->window() == this && w == QApplication::focusWidget())
-            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Keys of this window's controls, before the control gets them; a key
+        // passed on to the control's parents is seen once.
+        if (w && w->window() == this && (key != lastKey_ || key->timestamp() != lastKeyTime_)) {
+            lastKey_ = key;
+            lastKeyTime_ = key->timestamp();
+            FormKeyDown(key->key());
+        }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                (watched == static_cast<QObject*>(StatusBar1) ||
                 watched->parent() == static_cast<QObject*>(StatusBar1))) {

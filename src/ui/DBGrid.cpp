@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "GridLayout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -51,6 +52,8 @@ TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridCol
     connect(dataset, &dac::Dataset::layoutReset, this,
             [this] { followDataset(this->dataset()->recNo()); });
     setAccessibleName(name);
+    if (auto* corner = findChild<QAbstractButton*>())
+        corner->setAccessibleName(QStringLiteral("Выделить все строки"));
 }
 
 int TDBGridEh::columnOf(const QString& fieldName) const
