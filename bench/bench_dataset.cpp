@@ -5,12 +5,15 @@
 #include "BareFetch.h"
 #include "ContactGenerator.h"
 #include "DMUnit.h"
+#include "DatasetModel.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -54,6 +57,12 @@ QString searchCondition(dac::Table& t, const QString& text)
     return parts.join(QStringLiteral(" or "));
 }
 
+// Bytes the program has allocated on the heap now.
+qint64 heapBytes()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
 void report(const QString& name, int n, double ours, double bare)
 {
     out << qSetFieldWidth(34) << Qt::left << name << qSetFieldWidth(8) << Qt::right << n
@@ -75,19 +84,28 @@ void run(int n)
     dm.openTables();
     dac::Table& t = dm.TabMain;
 
-    report("open to first 100 rows", n, measure([&] {
-               t.close();
-               t.open();
-               t.fetchMore(99);
-           }),
-           measure([&] { bareFetch(dm, t.selectSql(), 100); }));
-
-    report("fetch every row", n, measure([&] {
-               t.close();
-               t.open();
-               t.fetchAll();
-           }),
-           measure([&] { bareFetch(dm, t.selectSql()); }));
+    // Each figure is taken before its yardstick, with the same SQL in force.
+    auto pair = [&](const QString& name, const std::function<void()>& ours, int bareLimit) {
+        const double mine = measure(ours);
+        const QString sql = t.selectSql();
+        report(name, n, mine, measure([&] { bareFetch(dm, sql, bareLimit); }));
+    };
+    pair(
+        QStringLiteral("open to first 100 rows"),
+        [&] {
+            t.close();
+            t.open();
+            t.fetchMore(99);
+        },
+        100);
+    pair(
+        QStringLiteral("fetch every row"),
+        [&] {
+            t.close();
+            t.open();
+            t.fetchAll();
+        },
+        -1);
 
     auto reread = [&](const QString& name, const QString& condition, const QStringList& order) {
         t.setFiltered(false);
@@ -108,6 +126,64 @@ void run(int n)
     reread(QStringLiteral("41-field search re-read"),
            searchCondition(t, QStringLiteral("ленина, д. 1")), {});
     reread(QStringLiteral("sort re-read"), QString(), {QStringLiteral("FAM")});
+
+    // The grid's model: what the main window's first grid does with the table.
+    t.setFiltered(false);
+    t.setFilter(QString());
+    t.setOrderFields({});
+    const QVector<GridColumn> columns{
+        GridColumn(QStringLiteral("NUM_MAIN")),   GridColumn(QStringLiteral("JOB_ORG")),
+        GridColumn(QStringLiteral("FAM")),        GridColumn(QStringLiteral("FIRST_NAME")),
+        GridColumn(QStringLiteral("GROUP_NAME")), GridColumn(QStringLiteral("BITHDAY")),
+        GridColumn(QStringLiteral("JOB_TEL1"))};
+    DatasetModel model(&t, columns);
+    auto scrollToEnd = [&] {
+        while (model.canFetchMore(QModelIndex()))
+            model.fetchMore(QModelIndex());
+        // The rows a screen shows at the end.
+        for (int r = qMax(0, model.rowCount() - 40); r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                model.data(model.index(r, c));
+    };
+    pair(
+        QStringLiteral("grid: scroll to the end"),
+        [&] {
+            t.close();
+            t.open();
+            scrollToEnd();
+        },
+        -1);
+    pair(
+        QStringLiteral("grid: sort by a title"),
+        [&] {
+            t.close();
+            t.setOrderFields({QStringLiteral("FAM")});
+            t.open();
+            model.fetchMore(QModelIndex());
+        },
+        257);
+    t.setOrderFields({});
+    pair(
+        QStringLiteral("grid: choose a group"),
+        [&] {
+            t.setFiltered(false);
+            t.setFilter(QStringLiteral("GR_NUM=3"));
+            t.setFiltered(true);
+            scrollToEnd();
+        },
+        -1);
+
+    // Memory the grid's table holds per fetched contact.
+    t.setFiltered(false);
+    t.close();
+    const qint64 before = heapBytes();
+    t.open();
+    t.fetchAll();
+    const qint64 after = heapBytes();
+    out << "memory per contact (" << t.recordCount()
+        << " rows): " << (after - before) / qMax(1, t.recordCount())
+        << " bytes on the heap, of which " << t.bufferBytes() / qMax(1, t.recordCount())
+        << " bytes are the row's own contents\n";
 }
 
 } // namespace

@@ -223,6 +223,14 @@ int Dataset::fetchMore(int count)
     return fetchRows(count);
 }
 
+qint64 Dataset::bufferBytes() const
+{
+    qint64 total = 0;
+    for (const QByteArray& r : rows_)
+        total += r.size();
+    return total;
+}
+
 void Dataset::fetchAll()
 {
     while (canFetchMore())

@@ -61,6 +61,8 @@ public:
     int fetchMore(int count);
     void fetchAll();
     bool isEmpty() const { return rows_.empty(); }
+    // Bytes the fetched rows take in the buffer (their packed contents).
+    qint64 bufferBytes() const;
 
     // The current row: -1 when the dataset is empty or closed.
     int recNo() const { return cur_; }
