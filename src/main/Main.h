@@ -41,7 +41,7 @@ public:
     QWidget* PaneTop;
     QWidget* PanelBar;
     QScrollArea* PageScroller2;
-    QToolBar* SpeedBar1;
+    QWidget* SpeedBar1;
     QToolButton *SpeedItem6, *SpeedItem7, *SpeedItem8, *SpeedItem10, *SpeedItem20, *SpeedItem17,
         *SpeedItem18, *SpeedItem19, *SpeedItem16, *SpeedItem13, *SpeedItem12, *SpeedItem14;
 

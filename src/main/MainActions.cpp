@@ -2,8 +2,11 @@
 
 #include "Main.h"
 
+#include "SpeedButton.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -313,10 +316,11 @@ void TFormMain::createCommandBar()
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(PageScroller2);
 
-    SpeedBar1 = new QToolBar;
+    SpeedBar1 = new QWidget;
     SpeedBar1->setObjectName(QStringLiteral("SpeedBar1"));
-    SpeedBar1->setIconSize(QSize(24, 24));
-    SpeedBar1->setContentsMargins(3, 0, 0, 0);
+    auto* row = new QHBoxLayout(SpeedBar1);
+    row->setContentsMargins(3, 0, 0, 0);
+    row->setSpacing(0);
     const QList<QPair<const char*, QAction*>> items{
         {"SpeedItem6", acAdd},      {"SpeedItem7", acEdit},    {"SpeedItem8", acDelete},
         {"SpeedItem10", acSearch},  {"SpeedItem20", acPrint},  {"SpeedItem17", acRing},
@@ -326,13 +330,10 @@ void TFormMain::createCommandBar()
                                &SpeedItem20, &SpeedItem17, &SpeedItem18, &SpeedItem19,
                                &SpeedItem16, &SpeedItem13, &SpeedItem12, &SpeedItem14};
     for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QToolButton(SpeedBar1);
+        auto* b = new TSpeedButton(SpeedBar1);
         b->setObjectName(QString::fromLatin1(items[i].first));
-        b->setDefaultAction(items[i].second);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setFixedSize(64, 60);
-        SpeedBar1->addWidget(b);
+        b->setCommand(items[i].second);
+        row->addWidget(b);
         *targets[i] = b;
     }
     SpeedBar1->adjustSize();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QToolButton>
+
+// A large command-bar button: its picture above its action's caption, the
+// caption broken into two lines where one would not fit.
+class TSpeedButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+    // Runs `action`, showing its picture and caption.
+    void setCommand(QAction* action);
+
+    // The caption with a line break at the blank that best fits `width`.
+    static QString wrapped(const QString& caption, const QFontMetrics& fm, int width);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+
+private:
+    void updateCaption();
+};
