@@ -36,6 +36,16 @@ public:
     bool login(Prompt::Login& login) override;
     bool input(const QString& caption, const QString& prompt, QString& value) override;
     int exec(QObject* window) override { return onExec ? onExec(window) : 0; }
+    // Each answer is the file chosen; without one the dialog is cancelled.
+    std::deque<QString> fileAnswers;
+    bool file(Prompt::FileRequest& request) override
+    {
+        if (fileAnswers.empty())
+            return false;
+        request.path = fileAnswers.front();
+        fileAnswers.pop_front();
+        return true;
+    }
 };
 
 // Records launches instead of making them.

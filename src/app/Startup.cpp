@@ -1,10 +1,14 @@
 #include "Startup.h"
 
 #include "DMUnit.h"
+#include "Edit.h"
 #include "Main.h"
 #include "Options.h"
+#include "RefBook.h"
+#include "RefBookUse.h"
 #include "Splash.h"
 #include "TApplication.h"
+#include "setphone.h"
 
 #include <QApplication>
 
@@ -14,7 +18,11 @@ const std::vector<WindowEntry>& creationTable()
 {
     static const std::vector<WindowEntry> table{
         {"FormMain", 20, [] { FormMain = new TFormMain; }},
+        {"FormEdit", 20, [] { FormEdit = new TFormEdit(FormMain); }},
         {"FormOptions", 20, [] { FormOptions = new TFormOptions(FormMain); }},
+        {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
+        {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
+        {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
     };
     return table;
 }

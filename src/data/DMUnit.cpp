@@ -113,6 +113,7 @@ TDM::TDM(QObject* parent)
     TabOrgRightForm.onNewRecord = [this](dac::Dataset& ds) { TabOrgRightFormNewRecord(ds); };
     TabJobPost.onNewRecord = [this](dac::Dataset& ds) { TabJobPostNewRecord(ds); };
     TabContactGroups.onNewRecord = [this](dac::Dataset& ds) { TabContactGroupsNewRecord(ds); };
+    TabMain.afterScroll = [this](dac::Dataset&) { emit TabMainAfterScroll(); };
 
     if (!DM)
         DM = this;

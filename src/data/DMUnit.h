@@ -119,6 +119,10 @@ public:
     // A new task stores 0 in each advance-notice field left empty.
     void TabSchedulerBeforePost(dac::Dataset& ds);
 
+signals:
+    // The contact table moved to another row (the card reloads its photo).
+    void TabMainAfterScroll();
+
 private:
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
 };

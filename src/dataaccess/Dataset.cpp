@@ -545,6 +545,31 @@ void Dataset::cancel()
     notify(&Dataset::stateChanged);
 }
 
+void Dataset::refresh()
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    const int keyCol = keyColumn();
+    const QVariant key = keyCol >= 0 && cur_ >= 0
+                             ? select_->output().value(rows_[std::size_t(cur_)], keyCol)
+                             : QVariant();
+    const int row = cur_;
+    reopen();
+    if (key.isNull()) {
+        setRecNo(row);
+        return;
+    }
+    for (int i = 0;; ++i) {
+        if (i >= recordCount() && fetchRows(256) == 0)
+            return;
+        if (select_->output().value(rows_[std::size_t(i)], keyCol) == key) {
+            setRecNo(i);
+            return;
+        }
+    }
+}
+
 void Dataset::checkBrowseMode()
 {
     if (!editing())

@@ -86,6 +86,8 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Reads the rows again, staying on the same row where it still exists.
+    void refresh();
     // Posts pending changes, or cancels an untouched insert.
     void checkBrowseMode();
     bool modified() const { return modified_; }

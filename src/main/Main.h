@@ -103,6 +103,10 @@ public:
     void acHelpExecute();
     void acOptionsShowExecute();
     void acAboutExecute();
+    // Opens the card for the current contact.
+    void acEditExecute();
+    // Dials the phone under the grid's cursor, or offers the contact's numbers.
+    void acRingExecute();
     void ImageArrowToLeftClick();
     void ImageArrowToRightClick();
 
@@ -126,6 +130,8 @@ public:
     void acHideCurColumnExecute();
     void acShowAllColumnsExecute();
     void GetActiveGrid();
+    // The contact grid that has the focus, or none.
+    TDBGridEh* focusedGrid() const;
     void saveGridLayouts();
     void restoreGridLayouts();
 
@@ -144,7 +150,6 @@ private:
     void createTreePanel();
     void createPages();
     void createStatusBar();
-    TDBGridEh* focusedGrid() const;
     void treeSelectionSettled();
 
     QTimer* treeChangeDelay_;

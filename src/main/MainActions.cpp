@@ -2,6 +2,7 @@
 
 #include "Main.h"
 
+#include "RefBook.h"
 #include "SpeedButton.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ void TFormMain::createActions()
     // Commands whose windows come later stay disabled until they land.
     acAdd = make("acAdd", QStringLiteral("Добавить запись"), false);
     acAdd->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    acEdit = make("acEdit", QStringLiteral("Изменить запись"), false);
+    acEdit = make("acEdit", QStringLiteral("Изменить запись"));
     acEdit->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
     acDelete = make("acDelete", QStringLiteral("Удалить запись"), false);
     acDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
@@ -110,7 +111,7 @@ void TFormMain::createActions()
     acFastSearch = make("acFastSearch", QString(), false);
     acPrint = make("acPrint", QStringLiteral("Печать"), false);
     acPrint->setIcon(st->standardIcon(QStyle::SP_DriveFDIcon));
-    acRing = make("acRing", QStringLiteral("Звонок"), false);
+    acRing = make("acRing", QStringLiteral("Звонок"));
     acRing->setIcon(st->standardIcon(QStyle::SP_MediaVolume));
     acToExcel = make("acToExcel", QStringLiteral("Excel"), false);
     acToExcel->setIcon(st->standardIcon(QStyle::SP_FileIcon));
@@ -131,10 +132,10 @@ void TFormMain::createActions()
     acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
     acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"), false);
     acMessage = make("acMessage", QStringLiteral("Задача"), false);
-    acJobPostShow = make("acJobPostShow", QStringLiteral("Должность"), false);
-    acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"), false);
+    acJobPostShow = make("acJobPostShow", QStringLiteral("Должность"));
+    acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
     acRefBookOrgFormShow =
-        make("acRefBookOrgFormShow", QStringLiteral("Организационно-правовая форма"), false);
+        make("acRefBookOrgFormShow", QStringLiteral("Организационно-правовая форма"));
     acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"), false);
     acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"), false);
     acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"), false);
@@ -162,6 +163,13 @@ void TFormMain::createActions()
     connect(acHelp, &QAction::triggered, this, &TFormMain::acHelpExecute);
     connect(acOptionsShow, &QAction::triggered, this, &TFormMain::acOptionsShowExecute);
     connect(acAbout, &QAction::triggered, this, &TFormMain::acAboutExecute);
+    connect(acEdit, &QAction::triggered, this, &TFormMain::acEditExecute);
+    connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
+    connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });
+    connect(acBusinessLineShow, &QAction::triggered, this,
+            [] { RefBookShow(RefBook::BusinessLine); });
+    connect(acRefBookOrgFormShow, &QAction::triggered, this,
+            [] { RefBookShow(RefBook::OrgRightForm); });
     connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
     connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
     connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);

@@ -9,6 +9,7 @@
 #include "DBGrid.h"
 #include "DMUnit.h"
 #include "DbError.h"
+#include "Edit.h"
 #include "FormStorage.h"
 #include "IniLang.h"
 #include "Launcher.h"
@@ -16,6 +17,8 @@
 #include "Options.h"
 #include "Prompt.h"
 #include "TApplication.h"
+#include "servis.h"
+#include "setphone.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -186,6 +189,35 @@ void TFormMain::acAboutExecute()
     if (!FormAbout)
         FormAbout = new TFormAbout(this);
     Prompt::exec(FormAbout);
+}
+
+void TFormMain::acEditExecute()
+{
+    if (FormEdit)
+        Prompt::exec(FormEdit);
+}
+
+void TFormMain::acRingExecute()
+{
+    // Any failure while looking at the grid leads to the chooser.
+    try {
+        if (TDBGridEh* g = focusedGrid()) {
+            const int field = g->datasetModel()->fieldIndex(g->currentColumn());
+            dac::Dataset* ds = g->dataset();
+            if (field >= 0 && ds->field(field)->tag() == 100) {
+                const QString number = ds->field(field)->asString();
+                if (!number.isEmpty()) {
+                    servis::DialNumber(number);
+                    return;
+                }
+            }
+        }
+    } catch (...) {
+    }
+    // The chooser is built afresh for the current contact.
+    delete FormSelectPhone;
+    FormSelectPhone = new TFormSelectPhone(this);
+    Prompt::exec(FormSelectPhone);
 }
 
 void TFormMain::ImageArrowToLeftClick()

@@ -11,6 +11,7 @@ public:
     bool login(Prompt::Login&) override { return false; }
     bool input(const QString&, const QString&, QString&) override { return false; }
     int exec(QObject*) override { return 0; }
+    bool file(Prompt::FileRequest&) override { return false; }
 };
 
 Prompt::Handler*& current()
@@ -69,3 +70,8 @@ int exec(QObject* window)
 }
 
 } // namespace Prompt
+
+bool Prompt::file(FileRequest& request)
+{
+    return handler()->file(request);
+}

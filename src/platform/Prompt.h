@@ -42,6 +42,20 @@ struct Login
     QString password;
 };
 
+struct FileRequest
+{
+    enum class Mode
+    {
+        Open,
+        Save
+    };
+    Mode mode = Mode::Open;
+    QString caption;
+    QString filter; // "Pictures (*.jpg *.bmp)|..." in Qt's form: "Pictures (*.jpg *.bmp);;All (*)"
+    QString directory;
+    QString path; // the chosen file
+};
+
 class Handler
 {
 public:
@@ -54,6 +68,8 @@ public:
     virtual bool input(const QString& caption, const QString& prompt, QString& value) = 0;
     // Shows a window modally and returns its result code.
     virtual int exec(QObject* window) = 0;
+    // Returns false on Cancel; otherwise `request.path` holds the chosen file.
+    virtual bool file(FileRequest& request) = 0;
 };
 
 // Installs a handler (not owned); nullptr restores the fallback, which answers
@@ -69,5 +85,6 @@ void error(const QString& text);
 bool login(Login& login);
 bool input(const QString& caption, const QString& prompt, QString& value);
 int exec(QObject* window);
+bool file(FileRequest& request);
 
 } // namespace Prompt

@@ -13,10 +13,9 @@
 
 TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridColumn> columns,
                      QWidget* parent)
-    : QTableView(parent), model_(new DatasetModel(dataset, std::move(columns), this))
+    : QTableView(parent), model_(nullptr)
 {
     setObjectName(name);
-    setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -28,9 +27,33 @@ TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridCol
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(14);
+    attach(dataset, std::move(columns));
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (logical >= 0 && logical < model_->columnCount() &&
+            model_->columns()[logical].titleButton)
+            emit titleBtnClick(model_->columns()[logical].fieldName);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TDBGridEh::scheduleFetch);
+    setAccessibleName(name);
+    if (auto* corner = findChild<QAbstractButton*>())
+        corner->setAccessibleName(QStringLiteral("Выделить все строки"));
+}
+
+void TDBGridEh::attach(dac::Dataset* dataset, QVector<GridColumn> columns)
+{
+    for (const auto& c : datasetConnections_)
+        disconnect(c);
+    datasetConnections_.clear();
+    DatasetModel* old = model_;
+    const bool editable = old && (editTriggers() != QAbstractItemView::NoEditTriggers);
+    model_ = new DatasetModel(dataset, std::move(columns), this);
+    model_->setEditable(editable);
+    setModel(model_);
+    delete old;
 
     const QFontMetrics fm(font());
-    hiddenWidths_.resize(model_->columnCount());
+    hiddenWidths_.fill(0, model_->columnCount());
     for (int c = 0; c < model_->columnCount(); ++c) {
         const GridColumn& col = model_->columns()[c];
         const int width = col.designWidth > 0 ? col.designWidth : 64 + fm.averageCharWidth() * 4;
@@ -38,22 +61,31 @@ TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridCol
         hiddenWidths_[c] = width;
         setColumnHidden(c, !col.visible);
     }
-
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        if (logical >= 0 && logical < model_->columnCount() &&
-            model_->columns()[logical].titleButton)
-            emit titleBtnClick(model_->columns()[logical].fieldName);
-    });
-    connect(dataset, &dac::Dataset::currentRowChanged, this, &TDBGridEh::followDataset);
+    datasetConnections_ << connect(dataset, &dac::Dataset::currentRowChanged, this,
+                                   &TDBGridEh::followDataset);
+    datasetConnections_ << connect(dataset, &dac::Dataset::layoutReset, this,
+                                   [this] { followDataset(this->dataset()->recNo()); });
     // Qt's own fetching looks at the first column, which may be hidden here.
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGridEh::scheduleFetch);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &TDBGridEh::scheduleFetch);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TDBGridEh::scheduleFetch);
-    connect(dataset, &dac::Dataset::layoutReset, this,
-            [this] { followDataset(this->dataset()->recNo()); });
-    setAccessibleName(name);
-    if (auto* corner = findChild<QAbstractButton*>())
-        corner->setAccessibleName(QStringLiteral("Выделить все строки"));
+    followDataset(dataset->recNo());
+    scheduleFetch();
+}
+
+void TDBGridEh::rebind(dac::Dataset* dataset, QVector<GridColumn> columns)
+{
+    attach(dataset, std::move(columns));
+}
+
+void TDBGridEh::setEditable(bool on)
+{
+    model_->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+    setSelectionMode(on ? QAbstractItemView::SingleSelection
+                        : QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
 }
 
 int TDBGridEh::columnOf(const QString& fieldName) const

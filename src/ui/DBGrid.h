@@ -18,6 +18,10 @@ public:
               QWidget* parent = nullptr);
 
     DatasetModel* datasetModel() const { return model_; }
+    // Shows another dataset with other columns.
+    void rebind(dac::Dataset* dataset, QVector<GridColumn> columns);
+    // An editable grid changes its cells in place.
+    void setEditable(bool on);
     dac::Dataset* dataset() const { return model_->dataset(); }
     int columnCount() const { return model_->columnCount(); }
     const GridColumn& column(int logical) const { return model_->columns()[logical]; }
@@ -49,6 +53,8 @@ private:
     // Fetches more rows while the last one fetched is in view.
     void fetchWhileVisible();
     void scheduleFetch();
+    void attach(dac::Dataset* dataset, QVector<GridColumn> columns);
+    QList<QMetaObject::Connection> datasetConnections_;
     int widthOf(int logical) const;
 
     DatasetModel* model_;

@@ -1,6 +1,8 @@
 #include "DatasetModel.h"
 
 #include "Dataset.h"
+#include "DbError.h"
+#include "Prompt.h"
 
 #include <QDate>
 #include <QTimer>
@@ -121,7 +123,27 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags base = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    return editable_ && !columns_[index.column()].checkBox ? base | Qt::ItemIsEditable : base;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int field = fieldIndex(index.column());
+    if (!editable_ || role != Qt::EditRole || !index.isValid() || field < 0)
+        return false;
+    try {
+        if (dataset_->recNo() != index.row())
+            dataset_->setRecNo(index.row());
+        if (!dataset_->editing())
+            dataset_->edit();
+        const QString text = value.toString();
+        dataset_->field(field)->setValue(text.isEmpty() ? QVariant() : value);
+    } catch (const dac::DbError& e) {
+        Prompt::error(e.text());
+        return false;
+    }
+    return true;
 }
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const

@@ -39,6 +39,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An editable model puts typed values into the dataset's fields.
+    void setEditable(bool on) { editable_ = on; }
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -53,4 +56,5 @@ private:
     QVector<int> fieldIndexes_;
     int markedRow_ = -1;
     bool resetting_ = false;
+    bool editable_ = false;
 };

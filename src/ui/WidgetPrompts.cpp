@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -94,4 +95,18 @@ int WidgetPrompts::exec(QObject* window)
 {
     auto* dialog = qobject_cast<QDialog*>(window);
     return dialog ? dialog->exec() : 0;
+}
+
+bool WidgetPrompts::file(Prompt::FileRequest& request)
+{
+    QWidget* parent = QApplication::activeWindow();
+    const QString path = request.mode == Prompt::FileRequest::Mode::Open
+                             ? QFileDialog::getOpenFileName(parent, request.caption,
+                                                            request.directory, request.filter)
+                             : QFileDialog::getSaveFileName(parent, request.caption,
+                                                            request.directory, request.filter);
+    if (path.isEmpty())
+        return false;
+    request.path = path;
+    return true;
 }

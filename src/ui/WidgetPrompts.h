@@ -11,4 +11,5 @@ public:
     bool login(Prompt::Login& login) override;
     bool input(const QString& caption, const QString& prompt, QString& value) override;
     int exec(QObject* window) override;
+    bool file(Prompt::FileRequest& request) override;
 };

@@ -1,0 +1,202 @@
+// The card's four pages: each box under its label, bound to its field.
+
+#include "Edit.h"
+
+#include "DBControls.h"
+#include "DMUnit.h"
+#include "servis.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Kind
+{
+    Edit,
+    Picker,
+    Lookup,
+    Date,
+    Memo
+};
+
+struct Box
+{
+    int row;
+    const char* label;
+    Kind kind;
+    const char* name;
+    const char* field;
+    int tag = 0;
+    RefBook book = RefBook::JobPost;
+};
+
+const Box kMainPage[] = {
+    {1, "Фамилия", Kind::Edit, "DBEdit32", "FAM"},
+    {1, "Имя", Kind::Edit, "DBEdit33", "FIRST_NAME"},
+    {1, "Отчество", Kind::Edit, "DBEdit34", "MID_NAME"},
+    {2, "Организация", Kind::Edit, "DBEdit35", "JOB_ORG"},
+    {2, "Род деятельности", Kind::Picker, "RxDBComboEdit5", "OCCUPATION", 0, RefBook::BusinessLine},
+    {3, "Должность", Kind::Picker, "RxDBComboEdit4", "JOB_POST", 0, RefBook::JobPost},
+    {3, "Подразделение", Kind::Edit, "DBEdit53", "DEPARTAMENT"},
+    {4, "Группа", Kind::Lookup, "DBLookupComboBox1", "GR_NUM"},
+    {4, "Страна", Kind::Edit, "DBEdit47", "COUNTRY"},
+    {4, "Рабочий адрес", Kind::Edit, "DBEdit48", "JOB_ADDRESS"},
+    {5, "Код", Kind::Edit, "DBEdit37", "AREA_CODE"},
+    {5, "Рабочий тел", Kind::Edit, "DBEdit38", "JOB_TEL1", 100},
+    {5, "Рабочий тел 2", Kind::Edit, "DBEdit39", "JOB_TEL2", 100},
+    {6, "Факс р.", Kind::Edit, "DBEdit44", "JOB_FAX", 100},
+    {6, "Домашний тел", Kind::Edit, "DBEdit45", "HOME_TEL1", 100},
+    {6, "Факс д.", Kind::Edit, "DBEdit46", "HOME_FAX", 100},
+    {7, "Сотовый", Kind::Edit, "DBEdit41", "CELLULAR", 100},
+    {7, "Пэйджер", Kind::Edit, "DBEdit42", "PAGER"},
+    {8, "Рабочий e-mail", Kind::Edit, "DBEdit40", "JOB_EMAIL", 200},
+    {8, "Домашний e-mail", Kind::Edit, "DBEdit43", "HOME_EMAIL", 200},
+    {9, "День рожденья", Kind::Date, "DBDateEdit2", "BITHDAY"},
+};
+
+const Box kWorkPage[] = {
+    {1, "Организация", Kind::Edit, "DBEdit1", "JOB_ORG"},
+    {1, "Род деятельности", Kind::Picker, "RxDBComboEdit1", "OCCUPATION", 0, RefBook::BusinessLine},
+    {1, "Орг. правовая форма", Kind::Picker, "RxDBComboEdit3", "JOBRIGHTFORM", 0,
+     RefBook::OrgRightForm},
+    {2, "Фамилия", Kind::Edit, "DBEdit2", "FAM"},
+    {2, "Имя", Kind::Edit, "DBEdit3", "FIRST_NAME"},
+    {2, "Отчество", Kind::Edit, "DBEdit4", "MID_NAME"},
+    {3, "Должность", Kind::Picker, "RxDBComboEdit2", "JOB_POST", 0, RefBook::JobPost},
+    {3, "Подразделение", Kind::Edit, "DBEdit17", "DEPARTAMENT"},
+    {3, "Группа", Kind::Lookup, "DBLookupComboBox2", "GR_NUM"},
+    {3, "Страна", Kind::Edit, "DBEdit6", "COUNTRY"},
+    {4, "Рабочий адрес", Kind::Edit, "DBEdit49", "JOB_ADDRESS"},
+    {4, "Город", Kind::Edit, "DBEdit56", "JOB_CITY"},
+    {4, "Область", Kind::Edit, "DBEdit57", "JOB_ST"},
+    {4, "Индекс", Kind::Edit, "DBEdit58", "JOB_ZIP"},
+    {5, "Рабочий адрес 2", Kind::Edit, "DBEdit36", "JOB_ADDRESS2"},
+    {5, "Город", Kind::Edit, "DBEdit55", "JOB_CITY2"},
+    {5, "Область", Kind::Edit, "DBEdit59", "JOB_ST2"},
+    {5, "Индекс", Kind::Edit, "DBEdit60", "JOB_ZIP2"},
+    {6, "Код", Kind::Edit, "DBEdit7", "AREA_CODE"},
+    {6, "Рабочий тел", Kind::Edit, "DBEdit8", "JOB_TEL1", 100},
+    {6, "Рабочий тел 2", Kind::Edit, "DBEdit9", "JOB_TEL2", 100},
+    {6, "Рабочий тел 3", Kind::Edit, "DBEdit10", "JOB_TEL3", 100},
+    {7, "Рабочий тел 4", Kind::Edit, "DBEdit11", "JOB_TEL4", 100},
+    {7, "Факс р.", Kind::Edit, "DBEdit12", "JOB_FAX", 100},
+    {7, "Сотовый", Kind::Edit, "DBEdit13", "CELLULAR", 100},
+    {8, "Пэйджер", Kind::Edit, "DBEdit14", "PAGER"},
+    {8, "Рабочий e-mail", Kind::Edit, "DBEdit15", "JOB_EMAIL", 200},
+    {8, "ICQ", Kind::Edit, "DBEdit18", "JOB_ICQ", 400},
+    {9, "Рабочий www", Kind::Edit, "DBEdit16", "JOB_WWW", 300},
+};
+
+const Box kHomePage[] = {
+    {1, "Фамилия", Kind::Edit, "DBEdit19", "FAM"},
+    {1, "Имя", Kind::Edit, "DBEdit20", "FIRST_NAME"},
+    {1, "Отчество", Kind::Edit, "DBEdit21", "MID_NAME"},
+    {2, "Домашний  адрес", Kind::Edit, "DBEdit51", "HOME_ADDRESS"},
+    {2, "Город", Kind::Edit, "DBEdit50", "HOME_CITY"},
+    {2, "Улица", Kind::Edit, "DBEdit52", "HOME_ST"},
+    {2, "Индекс", Kind::Edit, "DBEdit54", "HOME_ZIP"},
+    {3, "Код", Kind::Edit, "DBEdit23", "AREA_CODE"},
+    {3, "Домашний тел", Kind::Edit, "DBEdit24", "HOME_TEL1", 100},
+    {3, "Домашний тел 2", Kind::Edit, "DBEdit25", "HOME_TEL2", 100},
+    {4, "Факс д.", Kind::Edit, "DBEdit26", "HOME_FAX", 100},
+    {4, "Сотовый", Kind::Edit, "DBEdit27", "CELLULAR", 100},
+    {4, "Пэйджер", Kind::Edit, "DBEdit28", "PAGER"},
+    {5, "Домашний e-mail", Kind::Edit, "DBEdit29", "HOME_EMAIL", 200},
+    {5, "ICQ", Kind::Edit, "DBEdit31", "HOME_ICQ", 400},
+    {6, "Домашний www", Kind::Edit, "DBEdit30", "HOME_WWW", 300},
+    {7, "День рожденья", Kind::Date, "DBDateEdit3", "BITHDAY"},
+};
+
+const Box kOtherPage[] = {
+    {1, "Прозвище", Kind::Edit, "DBEdit5", "NICKNAME"},
+    {2, "День рожденья", Kind::Date, "DBDateEdit1", "BITHDAY"},
+    {3, "Другие виды связи", Kind::Edit, "DBEdit22", "OTHER_COMMUN"},
+    {4, "Примечания", Kind::Memo, "DBMemo1", "NOTES"},
+};
+
+} // namespace
+
+void TFormEdit::buildPages()
+{
+    auto build = [this](QWidget* page, const Box* boxes, std::size_t count) {
+        auto* grid = new QGridLayout;
+        int column = 0;
+        int lastRow = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Box& b = boxes[i];
+            if (b.row != lastRow) {
+                column = 0;
+                lastRow = b.row;
+            }
+            const QString name = QString::fromLatin1(b.name);
+            const QString field = QString::fromLatin1(b.field);
+            QWidget* control = nullptr;
+            switch (b.kind) {
+            case Kind::Edit: {
+                auto* e = new TDBEdit(name, &DM->DSMain, field, b.tag, page);
+                connect(e, &TDBEdit::doubleClicked, this, [this, e] { DBEdit40DblClick(e); });
+                control = e;
+                break;
+            }
+            case Kind::Picker: {
+                auto* p = new TDBComboEdit(name, &DM->DSMain, field, page);
+                const RefBook book = b.book;
+                connect(p, &TDBComboEdit::pickerClicked, this, [this, book, p] {
+                    if (book == RefBook::BusinessLine)
+                        BusinessLineUse(p->edit());
+                    else if (book == RefBook::OrgRightForm)
+                        OrgRightFormUse(p->edit());
+                    else
+                        JobPostUse(p->edit());
+                });
+                connect(p, &TDBComboEdit::doubleClicked, this, [this, p] { DBEdit40DblClick(p); });
+                control = p;
+                break;
+            }
+            case Kind::Lookup:
+                control = new TDBLookupComboBox(name, &DM->DSMain, field, &DM->TabContactGroups,
+                                                QStringLiteral("GR_NUM"),
+                                                QStringLiteral("GROUP_NAME"), page);
+                break;
+            case Kind::Date: {
+                auto* d = new TDBDateEdit(name, &DM->DSMain, field, page);
+                control = d;
+                break;
+            }
+            case Kind::Memo: {
+                auto* m = new TDBMemo(name, &DM->DSMain, field, page);
+                connect(m, &TDBMemo::doubleClicked, this, [this, m] { DBEdit40DblClick(m); });
+                control = m;
+                break;
+            }
+            }
+            setControlTag(control, b.tag);
+            const QString text = QString::fromUtf8(b.label);
+            auto* label = new QLabel(text, page);
+            label->setObjectName(name + QStringLiteral("Label"));
+            label->setBuddy(control);
+            control->setAccessibleName(text);
+            if (auto* p = qobject_cast<TDBComboEdit*>(control))
+                p->edit()->setAccessibleName(text);
+            if (auto* d = qobject_cast<TDBDateEdit*>(control))
+                d->edit()->setAccessibleName(text);
+            const int row = (b.row - 1) * 2;
+            grid->addWidget(label, row, column);
+            grid->addWidget(control, row + 1, column, 1, b.kind == Kind::Memo ? 4 : 1);
+            ++column;
+        }
+        grid->setRowStretch(grid->rowCount(), 1);
+        auto* outer = qobject_cast<QBoxLayout*>(page->layout());
+        if (outer)
+            outer->insertLayout(0, grid, 1);
+        else
+            page->setLayout(grid);
+    };
+    build(TabSheet1, kMainPage, std::size(kMainPage));
+    build(TabSheet2, kWorkPage, std::size(kWorkPage));
+    build(TabSheet3, kHomePage, std::size(kHomePage));
+    build(TabSheet5, kOtherPage, std::size(kOtherPage));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QStatusBar;
+class QWidget;
+class TDBGridEh;
+class TDBNavigator;
+
+namespace dac {
+class DataSource;
+class Table;
+} // namespace dac
+
+// The three reference books and what serves each.
+enum class RefBook
+{
+    BusinessLine,
+    OrgRightForm,
+    JobPost
+};
+
+struct RefBookInfo
+{
+    dac::Table* table;
+    dac::DataSource* source;
+    QString textField;
+    QString titleKey; // "M004", "M005", "M006"
+};
+RefBookInfo refBookInfo(RefBook book);
+
+// The editor of one book: an editable grid, a navigator, "&Ok" and "Отмена".
+class TFormReferenceBook : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormReferenceBook(QWidget* parent = nullptr);
+    ~TFormReferenceBook() override;
+
+    TDBGridEh* DBGridEh1;
+    QWidget* Panel1;
+    TDBNavigator* DBNavigator1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QStatusBar* StatusBar1;
+
+    // Binds the grid to the book and sets the caption.
+    void bindBook(RefBook book);
+    RefBook book() const { return book_; }
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    RefBook book_ = RefBook::JobPost;
+};
+
+// Opens the editor of a book modally (the main window's reference-book commands).
+void RefBookShow(RefBook book);
+
+extern TFormReferenceBook* FormReferenceBook;

@@ -1,0 +1,102 @@
+#include "servis.h"
+
+#include "DBControls.h"
+#include "DMUnit.h"
+#include "Launcher.h"
+
+#include <QLocale>
+
+namespace servis {
+
+QString defaultIcqPath()
+{
+    return QStringLiteral("/usr/bin/icq");
+}
+
+void RunICQ()
+{
+    const QString path = DM && !DM->ICQPath.isEmpty() ? DM->ICQPath : defaultIcqPath();
+    Launcher::startProgram(path, {});
+}
+
+void RunPath(const QString& path)
+{
+    Launcher::openUrl(path);
+}
+
+void SendMailTo(const QString& address)
+{
+    Launcher::openUrl(QStringLiteral("mailto:") + address);
+}
+
+void DialNumber(const QString& number)
+{
+    Launcher::openUrl(QStringLiteral("tel:") + number);
+}
+
+void RunCommunication(const QWidget* control)
+{
+    if (!control)
+        return;
+    switch (controlTag(control)) {
+    case 100:
+        DialNumber(controlText(control));
+        break;
+    case 200:
+        SendMailTo(controlText(control));
+        break;
+    case 300:
+        RunPath(controlText(control));
+        break;
+    case 400:
+        RunICQ();
+        break;
+    default:
+        break;
+    }
+}
+
+int LangIdOf(int qtLanguage, int qtTerritory)
+{
+    switch (QLocale::Language(qtLanguage)) {
+    case QLocale::Russian:
+        return 1049;
+    case QLocale::Ukrainian:
+        return 1058;
+    case QLocale::Belarusian:
+        return 1059;
+    case QLocale::Kazakh:
+        return 1087;
+    case QLocale::Bulgarian:
+        return 1026;
+    case QLocale::German:
+        return QLocale::Territory(qtTerritory) == QLocale::Austria       ? 3079
+               : QLocale::Territory(qtTerritory) == QLocale::Switzerland ? 2055
+                                                                         : 1031;
+    case QLocale::English:
+        return QLocale::Territory(qtTerritory) == QLocale::UnitedKingdom ? 2057 : 1033;
+    case QLocale::French:
+        return 1036;
+    case QLocale::Italian:
+        return 1040;
+    case QLocale::Polish:
+        return 1045;
+    case QLocale::Spanish:
+        return 3082;
+    default:
+        return 0;
+    }
+}
+
+int GetSystemLangId()
+{
+    const QLocale l = QLocale::system();
+    return LangIdOf(l.language(), l.territory());
+}
+
+bool IsRussianSystem()
+{
+    return GetSystemLangId() == 1049;
+}
+
+} // namespace servis

@@ -1,0 +1,320 @@
+#include "DBControls.h"
+
+#include "DBGrid.h"
+#include "DataSource.h"
+#include "Dataset.h"
+#include "DbError.h"
+#include "Prompt.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+const char* const kTagProperty = "communicationTag";
+const QString kDatePicture = QStringLiteral("dd.MM.yyyy");
+} // namespace
+
+int controlTag(const QWidget* control)
+{
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        const QVariant tag = w->property(kTagProperty);
+        if (tag.isValid())
+            return tag.toInt();
+        if (!qobject_cast<const TDBComboEdit*>(w->parentWidget()) &&
+            !qobject_cast<const TDBDateEdit*>(w->parentWidget()))
+            break;
+    }
+    return 0;
+}
+
+void setControlTag(QWidget* control, int tag)
+{
+    control->setProperty(kTagProperty, tag);
+}
+
+QString controlText(const QWidget* control)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* c = qobject_cast<const TDBComboEdit*>(control))
+        return c->text();
+    if (auto* d = qobject_cast<const TDBDateEdit*>(control))
+        return d->text();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(control))
+        return m->toPlainText();
+    if (auto* b = qobject_cast<const QComboBox*>(control))
+        return b->currentText();
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+
+FieldLink::FieldLink(QWidget* control, dac::DataSource* source, QString fieldName,
+                     std::function<void(const QVariant&)> show)
+    : QObject(control), control_(control), source_(source), fieldName_(std::move(fieldName)),
+      show_(std::move(show))
+{
+    dac::Dataset* ds = dataset();
+    if (!ds)
+        return;
+    using D = dac::Dataset;
+    connect(ds, &D::currentRowChanged, this, &FieldLink::refresh);
+    connect(ds, &D::layoutReset, this, &FieldLink::refresh);
+    connect(ds, &D::stateChanged, this, &FieldLink::refresh);
+    connect(ds, &D::rowChanged, this, [this](int row) {
+        if (dataset() && row == dataset()->recNo())
+            refresh();
+    });
+}
+
+dac::Dataset* FieldLink::dataset() const
+{
+    return source_ ? source_->dataset() : nullptr;
+}
+
+dac::Field* FieldLink::field() const
+{
+    dac::Dataset* ds = dataset();
+    return ds && ds->active() ? ds->findField(fieldName_) : nullptr;
+}
+
+void FieldLink::refresh()
+{
+    if (writing_)
+        return;
+    dac::Field* f = field();
+    dac::Dataset* ds = dataset();
+    show_(f && ds->recNo() >= 0 ? f->value() : QVariant());
+}
+
+void FieldLink::userChanged(const QVariant& value)
+{
+    dac::Dataset* ds = dataset();
+    dac::Field* f = field();
+    if (!ds || !f || ds->recNo() < 0)
+        return;
+    writing_ = true;
+    try {
+        if (!ds->editing())
+            ds->edit();
+        f->setValue(value);
+    } catch (const dac::DbError& e) {
+        writing_ = false;
+        refresh();
+        Prompt::error(e.text());
+        return;
+    }
+    writing_ = false;
+}
+
+// ---------------------------------------------------------------------------
+
+TDBEdit::TDBEdit(const QString& name, dac::DataSource* source, const QString& field, int tag,
+                 QWidget* parent)
+    : QLineEdit(parent)
+{
+    setObjectName(name);
+    setControlTag(this, tag);
+    link_ = new FieldLink(this, source, field, [this](const QVariant& v) {
+        const QString text = DatasetModel::displayText(v);
+        if (dac::Field* f = link_ ? link_->field() : nullptr)
+            setMaxLength(f->size() > 0 ? f->size() : 32767);
+        if (this->text() != text)
+            setText(text);
+    });
+    link_->refresh();
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        link_->userChanged(t.isEmpty() ? QVariant() : QVariant(t));
+    });
+}
+
+void TDBEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+// ---------------------------------------------------------------------------
+
+TDBComboEdit::TDBComboEdit(const QString& name, dac::DataSource* source, const QString& field,
+                           QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    edit_ = new TDBEdit(name + QStringLiteral("Edit"), source, field, 0, this);
+    button_ = new QToolButton(this);
+    button_->setObjectName(name + QStringLiteral("Button"));
+    button_->setText(QStringLiteral("…"));
+    button_->setToolTip(QStringLiteral("Выбрать из справочника"));
+    button_->setAccessibleName(button_->toolTip());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit_, 1);
+    row->addWidget(button_);
+    setFocusProxy(edit_);
+    connect(button_, &QToolButton::clicked, this, [this] {
+        edit_->setFocus(); // the picked text goes into the focused box
+        emit pickerClicked();
+    });
+    connect(edit_, &TDBEdit::doubleClicked, this, &TDBComboEdit::doubleClicked);
+}
+
+QString TDBComboEdit::text() const
+{
+    return edit_->text();
+}
+
+// ---------------------------------------------------------------------------
+
+TDBDateEdit::TDBDateEdit(const QString& name, dac::DataSource* source, const QString& field,
+                         QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(name + QStringLiteral("Edit"));
+    edit_->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    button_ = new QToolButton(this);
+    button_->setObjectName(name + QStringLiteral("Button"));
+    button_->setText(QStringLiteral("▾"));
+    button_->setToolTip(QStringLiteral("Календарь"));
+    button_->setAccessibleName(button_->toolTip());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit_, 1);
+    row->addWidget(button_);
+    setFocusProxy(edit_);
+
+    link_ = new FieldLink(this, source, field, [this](const QVariant& v) {
+        const QString text = v.isNull() ? QString() : v.toDate().toString(kDatePicture);
+        if (edit_->text() != text)
+            edit_->setText(text);
+    });
+    // A date is taken when it is complete; an empty box clears it.
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.trimmed().isEmpty()) {
+            link_->userChanged(QVariant());
+            return;
+        }
+        const QDate d = QDate::fromString(t.trimmed(), kDatePicture);
+        if (d.isValid())
+            link_->userChanged(d);
+    });
+    link_->refresh();
+    connect(edit_, &QLineEdit::editingFinished, link_, &FieldLink::refresh);
+
+    auto* menu = new QMenu(this);
+    auto* calendar = new QCalendarWidget(menu);
+    calendar->setObjectName(name + QStringLiteral("Calendar"));
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(calendar);
+    menu->addAction(holder);
+    connect(button_, &QToolButton::clicked, this, [this, menu, calendar] {
+        const QDate current = QDate::fromString(edit_->text(), kDatePicture);
+        calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+        menu->popup(button_->mapToGlobal(QPoint(0, button_->height())));
+    });
+    connect(calendar, &QCalendarWidget::activated, this, [this, menu](const QDate& d) {
+        menu->hide();
+        pick(d);
+    });
+}
+
+QString TDBDateEdit::text() const
+{
+    return edit_->text();
+}
+
+void TDBDateEdit::pick(const QDate& date)
+{
+    edit_->setText(date.toString(kDatePicture));
+    link_->userChanged(date);
+}
+
+// ---------------------------------------------------------------------------
+
+TDBMemo::TDBMemo(const QString& name, dac::DataSource* source, const QString& field,
+                 QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(name);
+    link_ = new FieldLink(this, source, field, [this](const QVariant& v) {
+        const QString text = v.toString();
+        if (toPlainText() != text)
+            setPlainText(text);
+    });
+    link_->refresh();
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        dac::Field* f = link_->field();
+        if (!f || !hasFocus())
+            return; // only what the user types
+        QString text = toPlainText();
+        if (f->size() > 0 && text.size() > f->size()) {
+            text.truncate(f->size());
+            setPlainText(text);
+            moveCursor(QTextCursor::End);
+        }
+        if (text != f->asString())
+            link_->userChanged(text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void TDBMemo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+// ---------------------------------------------------------------------------
+
+TDBLookupComboBox::TDBLookupComboBox(const QString& name, dac::DataSource* source,
+                                     const QString& keyField, dac::Dataset* list,
+                                     const QString& listKey, const QString& listName,
+                                     QWidget* parent)
+    : QComboBox(parent), list_(list), listKey_(listKey), listName_(listName)
+{
+    setObjectName(name);
+    setProperty("dataField", keyField); // bound: language files leave its items alone
+    link_ = new FieldLink(this, source, keyField, [this](const QVariant& v) {
+        if (filling_)
+            return;
+        if (count() == 0)
+            reload();
+        filling_ = true;
+        setCurrentIndex(v.isNull() ? -1 : findData(v.toInt()));
+        filling_ = false;
+    });
+    link_->refresh();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            link_->userChanged(itemData(index));
+    });
+}
+
+void TDBLookupComboBox::reload()
+{
+    filling_ = true;
+    clear();
+    if (list_ && list_->active()) {
+        list_->fetchAll();
+        dac::Field* key = list_->findField(listKey_);
+        dac::Field* name = list_->findField(listName_);
+        for (int row = 0; key && name && row < list_->recordCount(); ++row)
+            addItem(list_->valueAt(row, name->index()).toString(),
+                    list_->valueAt(row, key->index()).toInt());
+    }
+    filling_ = false;
+    link_->refresh();
+}
+
+void TDBLookupComboBox::showPopup()
+{
+    reload(); // the groups may have changed since
+    QComboBox::showPopup();
+}

@@ -1,0 +1,484 @@
+// The contact card, the reference books and dialing, on a real database.
+
+#include "AppInfo.h"
+#include "DBControls.h"
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "Edit.h"
+#include "Fakes.h"
+#include "Main.h"
+#include "RefBook.h"
+#include "RefBookUse.h"
+#include "TestDb.h"
+#include "servis.h"
+#include "setphone.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using Kind = Launcher::Request::Kind;
+
+class TestCard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void boxesShowAndChangeOneValue();
+    void typingPutsTheRowIntoEdit();
+    void refusedTextKeepsTheStoredValue();
+    void groupDropDownSetsTheGroup();
+    void photoCases();
+    void photoPathIsCutTo200();
+    void delPhotoThenCancelRestoresThePath();
+    void copyCarriesEveryFieldButTheKey();
+    void copyOfAPendingEditAsksFirst_data();
+    void copyOfAPendingEditAsksFirst();
+    void pickingFromABook();
+    void pickingNothingChangesNothing();
+    void bookEditorAddsEntries();
+    void tagsReachTheirLaunchers_data();
+    void tagsReachTheirLaunchers();
+    void numberChooser();
+    void ringDialsFromAFilledPhoneColumnOnly();
+    void languageProbe_data();
+    void languageProbe();
+
+private:
+    template <typename T> T* box(const char* name) const
+    {
+        return card_->findChild<T*>(QString::fromLatin1(name));
+    }
+    void type(QLineEdit* edit, const QString& text);
+    QString fieldText(const char* field) const
+    {
+        return dm_->TabMain.fieldByName(field)->asString();
+    }
+    QString writeImage(const QString& name, const char* format);
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<RecordingLauncher> launcher_;
+    TFormEdit* card_ = nullptr;
+};
+
+void TestCard::init()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    db_->exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, CELLULAR, GR_NUM, MARKED, "
+               "JOB_EMAIL, JOB_WWW, BITHDAY) values (1, 'Иванов', 'Пётр', '+7 (495) 123-45-67', "
+               "'8 916 000', 2, 1, 'ivanov@example.org', 'https://example.org/a b', '1980-05-01')",
+               "insert into MAIN (NUM_MAIN, FAM) values (2, 'Петров')",
+               "insert into \"JobPost\" values (1, 'Директор')",
+               "insert into \"JobPost\" values (2, '')"});
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    launcher_ = std::make_unique<RecordingLauncher>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    card_ = new TFormEdit;
+    FormEdit = card_;
+}
+
+void TestCard::cleanup()
+{
+    delete card_;
+    card_ = nullptr;
+    delete FormRefBookUse;
+    FormRefBookUse = nullptr;
+    delete FormReferenceBook;
+    FormReferenceBook = nullptr;
+    delete FormSelectPhone;
+    FormSelectPhone = nullptr;
+    DM = nullptr;
+    dm_.reset();
+    launcher_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+void TestCard::type(QLineEdit* edit, const QString& text)
+{
+    // As typed by the user (the test keyboard knows no Cyrillic keys).
+    edit->setFocus();
+    edit->setText(text);
+    emit edit->textEdited(text);
+}
+
+QString TestCard::writeImage(const QString& name, const char* format)
+{
+    QImage img(300, 40, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString path = db_->folder() + "/" + name;
+    img.save(path, format);
+    return path;
+}
+
+void TestCard::boxesShowAndChangeOneValue()
+{
+    card_->show();
+    QCOMPARE(box<TDBEdit>("DBEdit32")->text(), QStringLiteral("Иванов"));
+    QCOMPARE(box<TDBEdit>("DBEdit38")->text(), QStringLiteral("+7 (495) 123-45-67"));
+    QCOMPARE(box<TDBDateEdit>("DBDateEdit2")->text(), QStringLiteral("01.05.1980"));
+    type(box<TDBEdit>("DBEdit2"), "Сидоров");
+    // Every box of the field shows the one value.
+    QCOMPARE(box<TDBEdit>("DBEdit32")->text(), QStringLiteral("Сидоров"));
+    QCOMPARE(box<TDBEdit>("DBEdit19")->text(), QStringLiteral("Сидоров"));
+    box<TDBDateEdit>("DBDateEdit1")->pick(QDate(1990, 2, 3));
+    QCOMPARE(box<TDBDateEdit>("DBDateEdit3")->text(), QStringLiteral("03.02.1990"));
+    card_->BitBtn1->click();
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Browse);
+    dm_->IBTrMain.commitRetaining();
+    auto other = db_->openCopy();
+    QCOMPARE(other->TabMain.fieldByName("FAM")->asString(), QStringLiteral("Сидоров"));
+    QCOMPARE(other->TabMain.fieldByName("BITHDAY")->value().toDate(), QDate(1990, 2, 3));
+    // Navigating follows the table's current row.
+    card_->DBNavigator1->click(TDBNavigator::Next);
+    QCOMPARE(box<TDBEdit>("DBEdit32")->text(), QStringLiteral("Петров"));
+    QVERIFY(box<TDBEdit>("DBEdit38")->text().isEmpty());
+}
+
+void TestCard::typingPutsTheRowIntoEdit()
+{
+    card_->show();
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Browse);
+    type(box<TDBEdit>("DBEdit33"), "Павел");
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
+    QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Павел"));
+    card_->BitBtn2->click(); // "Отмена" discards
+    QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Пётр"));
+    QCOMPARE(box<TDBEdit>("DBEdit33")->text(), QStringLiteral("Пётр"));
+    QCOMPARE(box<TDBEdit>("DBEdit32")->maxLength(), 30);
+}
+
+void TestCard::refusedTextKeepsTheStoredValue()
+{
+    card_->show();
+    TDBEdit* e = box<TDBEdit>("DBEdit35");
+    type(e, QStringLiteral("Müller GmbH"));
+    QVERIFY(prompts_->messages.back().text.contains("Организация"));
+    QVERIFY(fieldText("JOB_ORG").isEmpty());
+    QVERIFY(e->text().isEmpty());
+}
+
+void TestCard::groupDropDownSetsTheGroup()
+{
+    card_->show();
+    auto* groups = box<TDBLookupComboBox>("DBLookupComboBox1");
+    QCOMPARE(groups->currentText(), QStringLiteral("Семья"));
+    const int friends = groups->findText(QStringLiteral("Друзья"));
+    groups->setCurrentIndex(friends);
+    emit groups->activated(friends);
+    QCOMPARE(dm_->TabMain.fieldByName("GR_NUM")->asInteger(), 3);
+    QCOMPARE(box<TDBLookupComboBox>("DBLookupComboBox2")->currentText(), QStringLiteral("Друзья"));
+}
+
+void TestCard::photoCases()
+{
+    const QString jpg = writeImage("face.jpg", "JPEG");
+    const QString bmp = writeImage("face.bmp", "BMP");
+    QFile notPicture(db_->folder() + "/fake.jpg");
+    QVERIFY(notPicture.open(QIODevice::WriteOnly));
+    notPicture.write("not a picture at all");
+    notPicture.close();
+    QDir(db_->folder()).mkdir("folder.jpg");
+    QFile vector(db_->folder() + "/vector.wmf");
+    QVERIFY(vector.open(QIODevice::WriteOnly));
+    vector.write(QByteArray(64, '\x01'));
+    vector.close();
+
+    struct Case
+    {
+        QString path;
+        bool shown;
+        bool reported;
+    };
+    const Case cases[] = {{jpg, true, false},
+                          {bmp, true, false},
+                          {"", false, false},
+                          {db_->folder() + "/missing.jpg", false, true},
+                          {db_->folder() + "/fake.jpg", false, false},
+                          {db_->folder() + "/folder.jpg", false, true},
+                          {db_->folder() + "/notes.txt", false, false},
+                          {db_->folder() + "/vector.wmf", false, false}};
+    card_->show();
+    for (const Case& c : cases) {
+        dm_->TabMain.edit();
+        dm_->TabMain.fieldByName("FOTOLINK")->setValue(c.path);
+        dm_->TabMain.post();
+        prompts_->messages.clear();
+        card_->hide();
+        card_->show();
+        const QPixmap pm = card_->ImageFoto->pixmap();
+        QVERIFY2(pm.isNull() != c.shown, qPrintable(c.path));
+        QVERIFY2(prompts_->messages.empty() != c.reported, qPrintable(c.path));
+        if (c.shown) // at its own size, centred and cut: the red band across the middle
+            QCOMPARE(pm.size(), QSize(105, 117));
+    }
+}
+
+void TestCard::photoPathIsCutTo200()
+{
+    card_->show();
+    const QString longPath = "/" + QString(250, 'p') + ".jpg";
+    prompts_->fileAnswers.push_back(longPath);
+    card_->AddPhoto1Click();
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
+    QCOMPARE(fieldText("FOTOLINK"), longPath.left(200));
+    QVERIFY(card_->ImageFoto->pixmap().isNull());
+}
+
+void TestCard::delPhotoThenCancelRestoresThePath()
+{
+    db_->exec({"update MAIN set FOTOLINK = '/photos/ivanov.jpg' where NUM_MAIN = 1"});
+    dm_->IBTrMain.commit();
+    dm_->openTables();
+    card_->show();
+    card_->DelPhoto1Click();
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
+    QVERIFY(fieldText("FOTOLINK").isEmpty());
+    card_->BitBtn2Click();
+    QCOMPARE(fieldText("FOTOLINK"), QStringLiteral("/photos/ivanov.jpg"));
+}
+
+void TestCard::copyCarriesEveryFieldButTheKey()
+{
+    card_->show();
+    const std::vector<QVariant> before = [&] {
+        std::vector<QVariant> v;
+        for (int i = 0; i < dm_->TabMain.fieldCount(); ++i)
+            v.push_back(dm_->TabMain.field(i)->value());
+        return v;
+    }();
+    card_->btDouble->click();
+    QVERIFY(prompts_->messages.empty()); // nothing pending: no question
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Insert);
+    QVERIFY(dm_->TabMain.fieldByName("NUM_MAIN")->asInteger() > 2);
+    for (int i = 1; i < dm_->TabMain.fieldCount(); ++i)
+        QCOMPARE(dm_->TabMain.field(i)->value(), before[std::size_t(i)]);
+    card_->BitBtn1->click();
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select count(*) from MAIN where FAM = 'Иванов' and GR_NUM = 2 and MARKED = 1";
+    q.open();
+    QCOMPARE(q.field(0)->asInteger(), 2);
+}
+
+void TestCard::copyOfAPendingEditAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("originalAfter");
+    QTest::newRow("Yes saves the original") << int(Prompt::Yes) << "Иванова";
+    QTest::newRow("No leaves the original") << int(Prompt::No) << "Иванов";
+}
+
+void TestCard::copyOfAPendingEditAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, originalAfter);
+    card_->show();
+    type(box<TDBEdit>("DBEdit32"), "Иванова");
+    prompts_->answers.push_back(answer);
+    card_->btDouble->click();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QCOMPARE(prompts_->messages[0].caption, QStringLiteral("Message"));
+    QCOMPARE(prompts_->messages[0].text, QStringLiteral("M040"));
+    // The copy carries the values shown on the card.
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Insert);
+    QCOMPARE(fieldText("FAM"), QStringLiteral("Иванова"));
+    dm_->TabMain.cancel();
+    QVERIFY(dm_->TabMain.locate("NUM_MAIN", 1));
+    QCOMPARE(fieldText("FAM"), originalAfter);
+}
+
+void TestCard::pickingFromABook()
+{
+    card_->show();
+    auto* post = box<TDBComboEdit>("RxDBComboEdit4");
+    QString caption;
+    prompts_->onExec = [&caption](QObject* window) -> int {
+        auto* picker = qobject_cast<TFormRefBookUse*>(window);
+        picker->show();
+        caption = picker->windowTitle();
+        DM->TabJobPost.locate("Jp_num", 1);
+        picker->DBGridEh1DblClick();
+        return 1;
+    };
+    post->button()->click();
+    QCOMPARE(caption, QStringLiteral("M006"));
+    QCOMPARE(post->text(), QStringLiteral("Директор"));
+    QCOMPARE(fieldText("JOB_POST"), QStringLiteral("Директор"));
+    card_->BitBtn1->click();
+    // Renaming the entry later changes no contact.
+    dm_->TabJobPost.edit();
+    dm_->TabJobPost.fieldByName("JpDesc")->setValue("Генеральный директор");
+    dm_->TabJobPost.post();
+    QCOMPARE(fieldText("JOB_POST"), QStringLiteral("Директор"));
+}
+
+void TestCard::pickingNothingChangesNothing()
+{
+    card_->show();
+    auto* post = box<TDBComboEdit>("RxDBComboEdit4");
+    // Closed by its title bar: nothing picked, but the contact is now in edit.
+    prompts_->onExec = [](QObject*) { return 0; };
+    post->button()->click();
+    QVERIFY(post->text().isEmpty());
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
+    // An entry with empty text picks nothing.
+    prompts_->onExec = [](QObject* window) {
+        auto* picker = qobject_cast<TFormRefBookUse*>(window);
+        picker->show();
+        DM->TabJobPost.locate("Jp_num", 2);
+        picker->DBGridEh1DblClick();
+        return 1;
+    };
+    post->button()->click();
+    QVERIFY(fieldText("JOB_POST").isEmpty());
+}
+
+void TestCard::bookEditorAddsEntries()
+{
+    prompts_->onExec = [](QObject* window) {
+        auto* editor = qobject_cast<TFormReferenceBook*>(window);
+        editor->show();
+        editor->DBNavigator1->click(TDBNavigator::Insert);
+        dac::Table& t = DM->TabBusinessLine;
+        t.fieldByName("BusinessLineDesc")->setValue(QString(40, QChar(u'Т')));
+        editor->BitBtn1Click();
+        return 1;
+    };
+    RefBookShow(RefBook::BusinessLine);
+    QCOMPARE(FormReferenceBook->windowTitle(), QStringLiteral("M004"));
+    dm_->TabBusinessLine.first();
+    QCOMPARE(dm_->TabBusinessLine.fieldByName("BusinessLineDesc")->asString(),
+             QString(30, QChar(u'Т')));
+    QVERIFY(dm_->TabBusinessLine.fieldByName("Bl_num")->asInteger() > 0);
+
+    // Text the code page cannot hold is refused by the grid with a message.
+    QVERIFY(!FormReferenceBook->DBGridEh1->model()->setData(
+        FormReferenceBook->DBGridEh1->model()->index(0, 0), QStringLiteral("😀")));
+    QVERIFY(prompts_->messages.back().text.contains("😀"));
+}
+
+void TestCard::tagsReachTheirLaunchers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("0: surname") << "DBEdit32" << -1 << "";
+    QTest::newRow("0: pager") << "DBEdit42" << -1 << "";
+    QTest::newRow("100: phone as stored")
+        << "DBEdit38" << int(Kind::OpenUrl) << "tel:+7 (495) 123-45-67";
+    QTest::newRow("100: empty phone") << "DBEdit39" << int(Kind::OpenUrl) << "tel:";
+    QTest::newRow("200: mail") << "DBEdit40" << int(Kind::OpenUrl) << "mailto:ivanov@example.org";
+    QTest::newRow("300: web") << "DBEdit16" << int(Kind::OpenUrl) << "https://example.org/a b";
+    QTest::newRow("400: ICQ") << "DBEdit18" << int(Kind::StartProgram) << "/usr/bin/icq";
+}
+
+void TestCard::tagsReachTheirLaunchers()
+{
+    QFETCH(QString, box);
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    card_->show();
+    auto* e = card_->findChild<TDBEdit*>(box);
+    QVERIFY(e);
+    QTest::mouseDClick(e, Qt::LeftButton);
+    if (kind < 0) {
+        QVERIFY(launcher_->requests.empty());
+        return;
+    }
+    QCOMPARE(launcher_->requests.size(), std::size_t(1));
+    QCOMPARE(int(launcher_->requests[0].kind), kind);
+    QCOMPARE(launcher_->requests[0].target, target);
+    QVERIFY(launcher_->requests[0].args.isEmpty()); // never a command line
+}
+
+void TestCard::numberChooser()
+{
+    TFormSelectPhone chooser;
+    chooser.show();
+    QCOMPARE(chooser.numberButtons.size(), 2);
+    QCOMPARE(chooser.numberButtons[0]->geometry(), QRect(20, 10, 200, 40));
+    QCOMPARE(chooser.numberButtons[1]->geometry().top(), 60);
+    QCOMPARE(chooser.frameGeometry().height(), 10 + 50 * 2 + 100);
+    chooser.numberButtons[1]->click();
+    QCOMPARE(launcher_->requests.back().target, QStringLiteral("tel:8 916 000"));
+    QVERIFY(chooser.isVisible()); // stays open for the next number
+
+    db_->exec({"update MAIN set JOB_TEL1 = '1', JOB_TEL2 = '2', JOB_TEL3 = '3', JOB_TEL4 = '4', "
+               "JOB_FAX = '5', HOME_TEL1 = '6', HOME_TEL2 = '7', HOME_FAX = '8', CELLULAR = '9' "
+               "where NUM_MAIN = 1"});
+    dm_->TabMain.refresh();
+    chooser.hide();
+    chooser.show();
+    QCOMPARE(chooser.numberButtons.size(), 9);
+    QCOMPARE(chooser.numberButtons.last()->geometry().top(), 410);
+    QCOMPARE(chooser.frameGeometry().height(), 560);
+    dm_->TabMain.next();
+    chooser.hide();
+    chooser.show();
+    QCOMPARE(chooser.numberButtons.size(), 0);
+    QCOMPARE(chooser.frameGeometry().height(), 110);
+}
+
+void TestCard::ringDialsFromAFilledPhoneColumnOnly()
+{
+    TFormMain w;
+    FormMain = &w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TDBGridEh* g = w.DBGridEh1;
+    g->setFocus();
+    QCOMPARE(w.focusedGrid(), g);
+    int dialogs = 0;
+    prompts_->onExec = [&](QObject* window) {
+        dialogs += qobject_cast<TFormSelectPhone*>(window) ? 1 : 0;
+        return 0;
+    };
+    dm_->TabMain.first();
+    g->setCurrentIndex(g->model()->index(0, g->columnOf("JOB_TEL1")));
+    w.acRing->trigger();
+    QCOMPARE(launcher_->requests.back().target, QStringLiteral("tel:+7 (495) 123-45-67"));
+    QCOMPARE(dialogs, 0);
+    g->setCurrentIndex(g->model()->index(0, g->columnOf("FAM")));
+    w.acRing->trigger();
+    QCOMPARE(dialogs, 1);
+    g->setCurrentIndex(g->model()->index(0, g->columnOf("JOB_TEL2"))); // empty
+    w.acRing->trigger();
+    QCOMPARE(dialogs, 2);
+    w.TreeViewMain->setFocus();
+    w.acRing->trigger();
+    QCOMPARE(dialogs, 3);
+    FormMain = nullptr;
+}
+
+void TestCard::languageProbe_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("id");
+    QTest::newRow("Russian") << int(QLocale::Russian) << 1049;
+    QTest::newRow("Ukrainian") << int(QLocale::Ukrainian) << 1058;
+    QTest::newRow("German") << int(QLocale::German) << 1031;
+    QTest::newRow("Japanese") << int(QLocale::Japanese) << 0;
+}
+
+void TestCard::languageProbe()
+{
+    QFETCH(int, language);
+    QFETCH(int, id);
+    QCOMPARE(servis::LangIdOf(language, QLocale::AnyTerritory), id);
+    QCOMPARE(servis::LangIdOf(language, QLocale::AnyTerritory) == 1049, id == 1049);
+}
+
+QTEST_MAIN(TestCard)
+#include "tst_card.moc"
