@@ -284,8 +284,10 @@ TDBLookupComboBox::TDBLookupComboBox(const QString& name, dac::DataSource* sourc
     link_ = new FieldLink(this, source, keyField, [this](const QVariant& v) {
         if (filling_)
             return;
-        if (count() == 0)
-            reload();
+        if (count() == 0) {
+            reload(); // selects the current value itself
+            return;
+        }
         filling_ = true;
         setCurrentIndex(v.isNull() ? -1 : findData(v.toInt()));
         filling_ = false;
@@ -309,8 +311,10 @@ void TDBLookupComboBox::reload()
             addItem(list_->valueAt(row, name->index()).toString(),
                     list_->valueAt(row, key->index()).toInt());
     }
+    const dac::Field* f = link_ ? link_->field() : nullptr;
+    const QVariant v = f && link_->dataset()->recNo() >= 0 ? f->value() : QVariant();
+    setCurrentIndex(v.isNull() ? -1 : findData(v.toInt()));
     filling_ = false;
-    link_->refresh();
 }
 
 void TDBLookupComboBox::showPopup()
