@@ -41,7 +41,8 @@ void TestDataModule::everyTableTakesItsKeyFromItsProcedure()
         table->cancel();
     }
     // Group keys start above the six built-in groups.
-    dm->TabContactGroups.last();
+    QVERIFY(!dm->TabContactGroups.locate("GR_NUM", 6) || dm->TabContactGroups.recordCount() >= 7);
+    QVERIFY(dm->TabContactGroups.locate("PARENT_GROUP", QVariant()));
     QVERIFY(dm->TabContactGroups.fieldByName("GR_NUM")->asInteger() > 6);
 }
 

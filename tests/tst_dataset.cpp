@@ -302,9 +302,8 @@ void TestDataset::updateConflictKeepsTheEdit()
     dm_->openTables();
     auto other = db_->openCopy();
 
-    dm_->TabMain.edit();
-    dm_->TabMain.fieldByName("NOTES")->setValue("первая копия");
-    dm_->TabMain.post(); // not committed yet
+    // The first copy's change, not committed yet.
+    TestDb::execIn(*dm_, "update MAIN set NOTES = 'первая копия'");
 
     dac::Table& t = other->TabMain;
     t.edit();

@@ -36,10 +36,9 @@ void TestServer::twoCopiesShareOneDatabase()
     QVERIFY(b->TabMain.locate("NUM_MAIN", keyA));
     QCOMPARE(b->TabMain.fieldByName("FAM")->asString(), QStringLiteral("Сервер"));
 
-    // The nowait conflict reaches the second poster at once.
-    a->TabMain.edit();
-    a->TabMain.fieldByName("NOTES")->setValue("a");
-    a->TabMain.post();
+    // The nowait conflict reaches the second poster at once, while the first
+    // copy's change is not committed.
+    TestDb::execIn(*a, QString("update MAIN set NOTES = 'a' where NUM_MAIN = %1").arg(keyA));
     b->TabMain.edit();
     b->TabMain.fieldByName("NOTES")->setValue("b");
     QVERIFY_THROWS_EXCEPTION(dac::DbError, b->TabMain.post());

@@ -6,6 +6,8 @@
 #include "Options.h"
 #include "RefBook.h"
 #include "RefBookUse.h"
+#include "SSearch2.h"
+#include "Search2.h"
 #include "Splash.h"
 #include "TApplication.h"
 #include "setphone.h"
@@ -19,6 +21,8 @@ const std::vector<WindowEntry>& creationTable()
     static const std::vector<WindowEntry> table{
         {"FormMain", 20, [] { FormMain = new TFormMain; }},
         {"FormEdit", 20, [] { FormEdit = new TFormEdit(FormMain); }},
+        {"FormSearch", 20, [] { FormSearch = new TFormSearch(FormMain); }},
+        {"FormSchSearch", 0, [] { FormSchSearch = new TFormSchSearch(FormMain); }},
         {"FormOptions", 20, [] { FormOptions = new TFormOptions(FormMain); }},
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},

@@ -114,6 +114,10 @@ TDM::TDM(QObject* parent)
     TabJobPost.onNewRecord = [this](dac::Dataset& ds) { TabJobPostNewRecord(ds); };
     TabContactGroups.onNewRecord = [this](dac::Dataset& ds) { TabContactGroupsNewRecord(ds); };
     TabMain.afterScroll = [this](dac::Dataset&) { emit TabMainAfterScroll(); };
+    TabMain.afterPost = [this](dac::Dataset& ds) { TabMainAfterPost(ds); };
+    TabMain.afterDelete = [this](dac::Dataset& ds) { TabMainAfterDelete(ds); };
+    TabContactGroups.afterPost = [this](dac::Dataset& ds) { TabContactGroupsAfterPost(ds); };
+    TabContactGroups.afterDelete = [this](dac::Dataset& ds) { TabContactGroupsAfterDelete(ds); };
 
     if (!DM)
         DM = this;

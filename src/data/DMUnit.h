@@ -119,6 +119,16 @@ public:
     // A new task stores 0 in each advance-notice field left empty.
     void TabSchedulerBeforePost(dac::Dataset& ds);
 
+    // After a contact or group is saved or deleted: commit, keeping the
+    // transaction's context, and write a journal row for the other copies.
+    void TabMainAfterPost(dac::Dataset& ds);
+    void TabMainAfterDelete(dac::Dataset& ds);
+    void TabContactGroupsAfterPost(dac::Dataset& ds);
+    void TabContactGroupsAfterDelete(dac::Dataset& ds);
+    // Writes a journal row naming `tableName` with this computer's date and
+    // time, and takes it as this copy's newest stamp.
+    void SetJornal(const QString& tableName);
+
 signals:
     // The contact table moved to another row (the card reloads its photo).
     void TabMainAfterScroll();

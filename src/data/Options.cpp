@@ -86,6 +86,12 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
+TFormOptions::~TFormOptions()
+{
+    if (FormOptions == this)
+        FormOptions = nullptr;
+}
+
 void TFormOptions::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -16,6 +16,7 @@ class TFormOptions : public QDialog
     Q_OBJECT
 public:
     explicit TFormOptions(QWidget* parent = nullptr);
+    ~TFormOptions() override;
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;

@@ -487,7 +487,8 @@ void Dataset::append()
     if (!active())
         open();
     checkBrowseMode();
-    fetchAll();
+    // After the rows fetched so far: a large table is not read to its end for
+    // this, and the new row is not fetched again later.
     beginInsert(recordCount());
 }
 

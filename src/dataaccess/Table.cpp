@@ -32,6 +32,16 @@ void Table::setFiltered(bool on)
     reopen();
 }
 
+void Table::applyFilter(const QString& condition)
+{
+    filter_ = condition;
+    filtered_ = true;
+    if (active())
+        reopen();
+    else
+        open();
+}
+
 void Table::setOrderFields(const QStringList& fields)
 {
     orderFields_ = fields;

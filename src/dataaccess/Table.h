@@ -25,6 +25,8 @@ public:
     void setFilter(const QString& condition);
     bool filtered() const { return filtered_; }
     void setFiltered(bool on);
+    // Sets the condition and switches the filter on, reading the table once.
+    void applyFilter(const QString& condition);
 
     QStringList orderFields() const { return orderFields_; }
     void setOrderFields(const QStringList& fields);

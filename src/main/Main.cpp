@@ -9,6 +9,7 @@
 #include "TApplication.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +52,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     createCommandBar();
     column->addWidget(PaneTop);
     dfsToolBar3 = new TLetterBar(central);
+    connect(dfsToolBar3->group, &QButtonGroup::buttonClicked, acFastSearch, &QAction::trigger);
+    connect(dfsToolBar3->tlButtonUpdates, &QToolButton::clicked, this,
+            &TFormMain::tlButtonUpdatesClick);
+    connect(dfsToolBar3->tlButtonUpdateAll, &QToolButton::clicked, this,
+            &TFormMain::tlButtonUpdateAllClick);
     column->addWidget(dfsToolBar3);
 
     Splitter1 = new QSplitter(Qt::Horizontal, central);
@@ -71,6 +77,12 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &TFormMain::Timer2Timer);
     Timer2->start();
+
+    DataUpdateTimer = new QTimer(this);
+    DataUpdateTimer->setObjectName(QStringLiteral("DataUpdateTimer"));
+    DataUpdateTimer->setInterval(10000);
+    connect(DataUpdateTimer, &QTimer::timeout, this, &TFormMain::DataUpdateTimerTimer);
+    DataUpdateTimer->start();
 
     RxCalculator1 = new TCalculatorDialog(this);
     // Qt's own overflow buttons of the menu and tool bars.

@@ -82,6 +82,7 @@ public:
     QStatusBar* StatusBar1;
     QLabel* StatusPanels[4];
     QTimer* Timer2;
+    QTimer* DataUpdateTimer;
     TCalculatorDialog* RxCalculator1;
     std::unique_ptr<FormStorage> FormStorageMain;
 
@@ -103,8 +104,22 @@ public:
     void acHelpExecute();
     void acOptionsShowExecute();
     void acAboutExecute();
+    // Record commands and the letter search.
+    void acAddExecute();
     // Opens the card for the current contact.
     void acEditExecute();
+    void acDeleteExecute();
+    void acDelExecute();
+    void acShowAllExecute();
+    void acSearchExecute();
+    void acFastSearchExecute();
+
+    // The change journal: whether the newest change of all is one of this
+    // table newer than this copy's stamp; the timer's check and the buttons.
+    bool IsUpdated(const QString& tableName);
+    void DataUpdateTimerTimer();
+    void tlButtonUpdatesClick();
+    void tlButtonUpdateAllClick();
     // Dials the phone under the grid's cursor, or offers the contact's numbers.
     void acRingExecute();
     void ImageArrowToLeftClick();
@@ -158,6 +173,7 @@ private:
     bool shownOnce_ = false;
     bool closing_ = false;
     bool settingNodeText_ = false;
+    bool journalFailureReported_ = false;
 };
 
 extern TFormMain* FormMain;

@@ -98,17 +98,17 @@ void TFormMain::createActions()
     };
     const QStyle* st = style();
     // Commands whose windows come later stay disabled until they land.
-    acAdd = make("acAdd", QStringLiteral("Добавить запись"), false);
+    acAdd = make("acAdd", QStringLiteral("Добавить запись"));
     acAdd->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
     acEdit = make("acEdit", QStringLiteral("Изменить запись"));
     acEdit->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    acDelete = make("acDelete", QStringLiteral("Удалить запись"), false);
+    acDelete = make("acDelete", QStringLiteral("Удалить запись"));
     acDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    acDel = make("acDel", QStringLiteral("Delete record"), false);
-    acSearch = make("acSearch", QStringLiteral("Поиск"), false);
+    acDel = make("acDel", QStringLiteral("Delete record"));
+    acSearch = make("acSearch", QStringLiteral("Поиск"));
     acSearch->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    acShowAll = make("acShowAll", QStringLiteral("Все записи"), false);
-    acFastSearch = make("acFastSearch", QString(), false);
+    acShowAll = make("acShowAll", QStringLiteral("Все записи"));
+    acFastSearch = make("acFastSearch", QString());
     acPrint = make("acPrint", QStringLiteral("Печать"), false);
     acPrint->setIcon(st->standardIcon(QStyle::SP_DriveFDIcon));
     acRing = make("acRing", QStringLiteral("Звонок"));
@@ -164,6 +164,12 @@ void TFormMain::createActions()
     connect(acOptionsShow, &QAction::triggered, this, &TFormMain::acOptionsShowExecute);
     connect(acAbout, &QAction::triggered, this, &TFormMain::acAboutExecute);
     connect(acEdit, &QAction::triggered, this, &TFormMain::acEditExecute);
+    connect(acAdd, &QAction::triggered, this, &TFormMain::acAddExecute);
+    connect(acDelete, &QAction::triggered, this, &TFormMain::acDeleteExecute);
+    connect(acDel, &QAction::triggered, this, &TFormMain::acDelExecute);
+    connect(acShowAll, &QAction::triggered, this, &TFormMain::acShowAllExecute);
+    connect(acSearch, &QAction::triggered, this, &TFormMain::acSearchExecute);
+    connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
     connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
     connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });
     connect(acBusinessLineShow, &QAction::triggered, this,

@@ -119,9 +119,7 @@ void TFormMain::TreeViewMainChange(QTreeWidgetItem* node)
         return;
     }
     GroupFilter = QStringLiteral("GR_NUM=") + QString::number(group);
-    t.setFiltered(false);
-    t.setFilter(GroupFilter);
-    t.setFiltered(true);
+    t.applyFilter(GroupFilter);
 }
 
 QTreeWidgetItem* TFormMain::nodeAtClickPoint() const

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SearchDialog.h"
+
+// The task search: the typed text in the task's texts, in the same letter case.
+class TFormSchSearch : public TSearchDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormSchSearch(QWidget* parent = nullptr);
+    ~TFormSchSearch() override;
+    void BitBtn3Click() override;
+};
+
+extern TFormSchSearch* FormSchSearch;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SearchDialog.h"
+
+// The contact search: the typed text in any text field, in any letter case.
+class TFormSearch : public TSearchDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormSearch(QWidget* parent = nullptr);
+    ~TFormSearch() override;
+    void BitBtn3Click() override;
+
+protected:
+    void FormShow() override;
+};
+
+extern TFormSearch* FormSearch;

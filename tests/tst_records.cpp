@@ -1,0 +1,237 @@
+// Record commands, the letter search and the field searches.
+
+#include "AppInfo.h"
+#include "DBGrid.h"
+#include "Fakes.h"
+#include "LetterBar.h"
+#include "Main.h"
+#include "SSearch2.h"
+#include "Search2.h"
+#include "SearchConditions.h"
+#include "TestDb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void letterListsOrganisationOrSurname();
+    void allKeepsTheSortAndDropsTheGroup();
+    void letterCaptionWithAQuoteStaysALiteral();
+    void addTakesTheTreesGroup();
+    void deleteAsksAndDelAsksNot();
+    void showAllKeepsTheLetterDown();
+    void contactSearch_data();
+    void contactSearch();
+    void taskSearchIsCaseSensitive();
+
+private:
+    QStringList surnames();
+    QToolButton* letter(const QString& caption) const;
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    TFormMain* w_ = nullptr;
+};
+
+void TestRecords::init()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    db_->exec(
+        {"insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM, BITHDAY) values "
+         "(1, 'Кузнецов', 'Альфа', 2, '1980-01-02')",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'абрамов', 'корвет', 3)",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (3, 'Ёлкин', 'Еда', 3)",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM, NOTES) values "
+         "(4, 'O''Brien', 'Smith & Co', 4, 'Звонить   вечером')",
+         "insert into MAIN (NUM_MAIN, FAM, GR_NUM, NOTES) values (5, 'Percent', 5, '100% готово')",
+         "insert into MAIN (NUM_MAIN, GR_NUM) values (6, 2)",
+         "insert into SCHEDULER (\"SH_NUM\", \"Contact\", \"ContactDesc\") values "
+         "(1, 'Позвонить Петрову', 'срочно')",
+         "insert into SCHEDULER (\"SH_NUM\", \"Contact\") values (2, 'позвонить в банк')"});
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    w_ = new TFormMain;
+    FormMain = w_;
+    FormSearch = new TFormSearch(w_);
+    FormSchSearch = new TFormSchSearch(w_);
+}
+
+void TestRecords::cleanup()
+{
+    delete w_;
+    w_ = nullptr;
+    DM = nullptr;
+    dm_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+QStringList TestRecords::surnames()
+{
+    dac::Table& t = dm_->TabMain;
+    t.fetchAll();
+    QStringList out;
+    for (int i = 0; i < t.recordCount(); ++i)
+        out << t.valueAt(i, t.fieldByName("FAM")->index()).toString();
+    return out;
+}
+
+QToolButton* TestRecords::letter(const QString& caption) const
+{
+    for (QToolButton* b : w_->dfsToolBar3->letterButtons)
+        if (b->text() == caption)
+            return b;
+    return w_->dfsToolBar3->ToolButtonAll;
+}
+
+void TestRecords::letterListsOrganisationOrSurname()
+{
+    letter("К")->click();
+    QCOMPARE(surnames(), (QStringList{"Кузнецов", "абрамов"}));
+    // "Е" and "Ё" are different letters.
+    letter("Е")->click();
+    QCOMPARE(surnames(), QStringList{"Ёлкин"});
+    letter("Ё")->click();
+    QCOMPARE(surnames(), QStringList{"Ёлкин"});
+}
+
+void TestRecords::allKeepsTheSortAndDropsTheGroup()
+{
+    w_->show();
+    QTest::qWait(150);
+    w_->acTreeFullExpand->trigger();
+    for (QTreeWidgetItemIterator it(w_->TreeViewMain); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == 3)
+            w_->TreeViewMain->setCurrentItem(*it);
+    QTest::qWait(150);
+    QCOMPARE(surnames().size(), 2);
+    w_->DBGridEh1->setFocus();
+    w_->SortInGrid("FAM");
+    letter("ВСЁ")->click();
+    QCOMPARE(surnames().size(), 6);
+    QCOMPARE(dm_->TabMain.orderFields(), QStringList{"FAM"});
+    QCOMPARE(dm_->TabMain.recNo(), 0);
+    // A letter while a group is chosen lists contacts of every group.
+    letter("К")->click();
+    QCOMPARE(surnames().size(), 2);
+}
+
+void TestRecords::letterCaptionWithAQuoteStaysALiteral()
+{
+    // A language file's caption with a quote: the quote stays inside its literal.
+    QToolButton* button = letter("Ы");
+    button->setText("'");
+    button->click();
+    QVERIFY(dm_->TabMain.active());
+    QCOMPARE(surnames(), QStringList{});
+    QVERIFY(dm_->TabMain.filter().contains("Like '''%'"));
+}
+
+void TestRecords::addTakesTheTreesGroup()
+{
+    letter("К")->click();
+    dm_->CurrentGroup = 4;
+    prompts_->onExec = [](QObject*) { return 0; };
+    w_->acAdd->trigger();
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Insert);
+    QCOMPARE(dm_->TabMain.fieldByName("GR_NUM")->asInteger(), 4);
+    dm_->TabMain.cancel();
+}
+
+void TestRecords::deleteAsksAndDelAsksNot()
+{
+    dm_->TabMain.first();
+    prompts_->answers.push_back(Prompt::No);
+    w_->acDelete->trigger();
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M002"));
+    QCOMPARE(surnames().size(), 6);
+    prompts_->answers.push_back(Prompt::Yes);
+    dm_->TabMain.first();
+    w_->acDelete->trigger();
+    QCOMPARE(surnames().size(), 5);
+    const std::size_t asked = prompts_->messages.size();
+    dm_->TabMain.first();
+    w_->acDel->trigger();
+    QCOMPARE(surnames().size(), 4);
+    QCOMPARE(prompts_->messages.size(), asked);
+}
+
+void TestRecords::showAllKeepsTheLetterDown()
+{
+    letter("К")->click();
+    w_->acShowAll->trigger();
+    QCOMPARE(surnames().size(), 6);
+    QVERIFY(letter("К")->isChecked());
+    QVERIFY(!dm_->TabMain.filter().isEmpty()); // the text stays; only the filter is off
+}
+
+void TestRecords::contactSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("lower-case Cyrillic, any case") << "кузн" << QStringList{"Кузнецов"};
+    QTest::newRow("Latin, any case") << "smith" << QStringList{"O'Brien"};
+    QTest::newRow("percent is a wildcard") << "100%гот" << QStringList{"Percent"};
+    QTest::newRow("underscore is a wildcard") << "кузн_цов" << QStringList{"Кузнецов"};
+    QTest::newRow("apostrophe literally") << "o'br" << QStringList{"O'Brien"};
+    QTest::newRow("spaces as spaces") << "   " << QStringList{"O'Brien"};
+    QTest::newRow("group name not searched") << "Семья" << QStringList{};
+    QTest::newRow("birthday not searched") << "1980" << QStringList{};
+    QTest::newRow("empty shows everyone")
+        << "" << QStringList{"Кузнецов", "абрамов", "Ёлкин", "O'Brien", "Percent", ""};
+}
+
+void TestRecords::contactSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    dm_->TabMain.applyFilter("GR_NUM=3"); // a group filter in force is replaced
+    bool emptied = false;
+    prompts_->onExec = [&](QObject* window) -> int {
+        auto* dialog = qobject_cast<TFormSearch*>(window);
+        dialog->show();
+        emptied = dialog->EditSchStr->text().isEmpty();
+        dialog->EditSchStr->setText(text);
+        dialog->BitBtn3->click();
+        return 1;
+    };
+    FormSearch->EditSchStr->setText("left over");
+    w_->acSearch->trigger();
+    QVERIFY(emptied);
+    QCOMPARE(surnames(), found);
+    if (!text.isEmpty())
+        QCOMPARE(dm_->TabMain.filter().count(" or ") + 1, 41);
+}
+
+void TestRecords::taskSearchIsCaseSensitive()
+{
+    const auto search = [&](const QString& text) {
+        FormSchSearch->show();
+        FormSchSearch->EditSchStr->setText(text);
+        FormSchSearch->BitBtn3->click();
+        dac::Table& t = dm_->TabScheduler;
+        t.fetchAll();
+        return t.recordCount();
+    };
+    QCOMPARE(search("Позвонить"), 1);
+    QCOMPARE(search("позвонить"), 1);
+    QCOMPARE(search("срочно"), 1); // the description is searched too
+    QCOMPARE(search(""), 2);
+    QVERIFY(
+        SearchConditions::taskCondition(dm_->TabScheduler, "x").contains("\"ContactDesc\" LIKE"));
+}
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"
