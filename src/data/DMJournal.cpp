@@ -35,6 +35,26 @@ void TDM::TabContactGroupsAfterDelete(dac::Dataset&)
     commitAndJournal(*this, QStringLiteral("Groups"));
 }
 
+bool TDM::IsUpdated(const QString& tableName)
+{
+    // A full commit ends the last check's snapshot: every committed row counts.
+    if (IBTrJORNAL.inTransaction())
+        IBTrJORNAL.commit();
+    IBQJornal.close();
+    IBQJornal.params.setValue(QStringLiteral("tb_name"), tableName);
+    IBQJornal.open();
+    if (IBQJornal.isEmpty())
+        return false;
+    const QDate d = IBQJornal.fieldByName(QStringLiteral("UPDATES_DATE"))->value().toDate();
+    const QTime t = IBQJornal.fieldByName(QStringLiteral("UPDATES_TIME"))->value().toTime();
+    if (d > LastJornalDate || (d == LastJornalDate && t > LastJornalTime)) {
+        LastJornalDate = d;
+        LastJornalTime = t;
+        return true;
+    }
+    return false;
+}
+
 void TDM::SetJornal(const QString& tableName)
 {
     if (!TabJornal.active())

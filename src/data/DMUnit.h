@@ -128,6 +128,10 @@ public:
     // Writes a journal row naming `tableName` with this computer's date and
     // time, and takes it as this copy's newest stamp.
     void SetJornal(const QString& tableName);
+    // Whether the newest journal row of all belongs to `tableName` (compared
+    // without regard to case) and is newer than this copy's stamp, which then
+    // moves to it.
+    bool IsUpdated(const QString& tableName);
 
 signals:
     // The contact table moved to another row (the card reloads its photo).

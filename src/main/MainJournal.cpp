@@ -14,28 +14,7 @@
 
 bool TFormMain::IsUpdated(const QString& tableName)
 {
-    if (DM->IBTrJORNAL.inTransaction())
-        DM->IBTrJORNAL.commit();
-    dac::Query& q = DM->IBQJornal;
-    q.close();
-    q.params.setValue(QStringLiteral("tb_name"), tableName);
-    q.open();
-    if (q.isEmpty())
-        return false;
-    const QDate d = q.fieldByName(QStringLiteral("UPDATES_DATE"))->value().toDate();
-    const QTime t = q.fieldByName(QStringLiteral("UPDATES_TIME"))->value().toTime();
-    if (d > DM->LastJornalDate) {
-        DM->LastJornalDate = d;
-        DM->LastJornalTime = t;
-        return true;
-    }
-    if (d != DM->LastJornalDate)
-        return false;
-    if (t > DM->LastJornalTime) {
-        DM->LastJornalTime = t;
-        return true;
-    }
-    return false;
+    return DM->IsUpdated(tableName);
 }
 
 void TFormMain::DataUpdateTimerTimer()
