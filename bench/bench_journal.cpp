@@ -1,0 +1,70 @@
+// The journal check with 100 and with 1,000,000 journal rows: its cost must
+// not grow with the journal, as its indexes are used.
+
+#include "DMUnit.h"
+#include "Schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+void addJournalRows(TDM& dm, int rows)
+{
+    // Spread over many days, the newest stamp last.
+    dm.IBPhones.executeImmediate(
+        QStringLiteral("execute block as declare i integer = 0; begin "
+                       "while (i < %1) do begin "
+                       "insert into JORNAL (TABLE_NAME, UPDATES_DATE, UPDATES_TIME) values "
+                       "(iif(mod(:i, 3) = 0, 'Groups', 'MAIN'), dateadd(-mod(:i, 3000) day to "
+                       "date '2026-12-01'), dateadd(mod(:i, 86000) second to time '00:00:00')); "
+                       "i = i + 1; end end")
+            .arg(rows));
+    dm.IBTrMain.commit();
+}
+
+double checkMs(TDM& dm)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer t;
+        t.start();
+        dm.IsUpdated(QStringLiteral("Main"));
+        dm.IsUpdated(QStringLiteral("Groups"));
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.gdb"));
+    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    TDM dm;
+    dm.IBPhones.databaseName = path;
+    dm.IBPhones.params[0] = QStringLiteral("user_name=SYSDBA");
+    dm.IBPhones.open();
+
+    addJournalRows(dm, 100);
+    const double small = checkMs(dm);
+    out << "journal check (Main and Groups), 100 rows:       " << small << " ms\n";
+    out.flush();
+    addJournalRows(dm, 1000000 - 100);
+    const double large = checkMs(dm);
+    out << "journal check (Main and Groups), 1,000,000 rows: " << large << " ms (ratio "
+        << large / small << ")\n";
+    out << "plan: " << dm.IBQJornal.plan() << "\n";
+    return 0;
+}
