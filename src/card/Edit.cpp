@@ -285,24 +285,19 @@ void TFormEdit::btDoubleClick()
 {
     dac::Table& t = DM->TabMain;
     if (t.editing()) {
-        Prompt::Message question;
-        question.caption = QStringLiteral("Message");
-        question.text = GetMiscText(QStringLiteral("M040"), QStringLiteral("M040"));
-        question.icon = Prompt::Icon::Question;
-        question.buttons = Prompt::Yes | Prompt::No;
-        question.defaultButton = Prompt::Yes;
-        if (Prompt::message(question) == Prompt::Yes) {
+        const int answer = Prompt::question(
+            QStringLiteral("Message"), GetMiscText(QStringLiteral("M040"), QStringLiteral("M040")),
+            Prompt::Yes | Prompt::No);
+        if (answer == Prompt::Yes)
             t.post();
-        } else {
-            // No: the copy takes the values shown, the original keeps what was saved.
-            const std::vector<QVariant> shown = currentValues(t);
+        // No: the copy takes the values shown, the original keeps what was saved.
+        const std::vector<QVariant> shown = currentValues(t);
+        if (answer != Prompt::Yes)
             t.cancel();
-            appendWithValues(t, shown);
-            LoadPhoto();
-            return;
-        }
+        appendWithValues(t, shown);
+    } else {
+        AppendCurrent(t);
     }
-    AppendCurrent(t);
     LoadPhoto();
 }
 
@@ -330,31 +325,27 @@ void TFormEdit::RefBookUseProc(RefBook book, QWidget* box)
     }
 }
 
+void TFormEdit::useBook(RefBook book, QWidget* box)
+{
+    // A failure (the database out of reach) is reported and nothing is picked.
+    try {
+        RefBookUseProc(book, box);
+    } catch (const dac::DbError& e) {
+        Prompt::error(e.text());
+    }
+}
+
 void TFormEdit::BusinessLineUse(QWidget* box)
 {
-    try {
-        RefBookUseProc(RefBook::BusinessLine, box);
-    } catch (const dac::DbError& e) {
-        Prompt::error(e.text());
-    }
+    useBook(RefBook::BusinessLine, box);
 }
-
 void TFormEdit::OrgRightFormUse(QWidget* box)
 {
-    try {
-        RefBookUseProc(RefBook::OrgRightForm, box);
-    } catch (const dac::DbError& e) {
-        Prompt::error(e.text());
-    }
+    useBook(RefBook::OrgRightForm, box);
 }
-
 void TFormEdit::JobPostUse(QWidget* box)
 {
-    try {
-        RefBookUseProc(RefBook::JobPost, box);
-    } catch (const dac::DbError& e) {
-        Prompt::error(e.text());
-    }
+    useBook(RefBook::JobPost, box);
 }
 
 void TFormEdit::DBEdit40DblClick(QWidget* control)

@@ -69,6 +69,7 @@ protected:
 
 private:
     void buildPages();
+    void useBook(RefBook book, QWidget* box);
     void FormShow();
     std::vector<QVariant> currentValues(const dac::Table& table) const;
     void appendWithValues(dac::Table& table, const std::vector<QVariant>& values);

@@ -29,6 +29,24 @@ RefBookInfo refBookInfo(RefBook book)
     return {&DM->TabJobPost, &DM->DSJobPost, QStringLiteral("JpDesc"), QStringLiteral("M006")};
 }
 
+void showBookIn(TDBGridEh* grid, QWidget* window, RefBook book)
+{
+    const RefBookInfo info = refBookInfo(book);
+    grid->rebind(info.table, {GridColumn(info.textField)});
+    window->setWindowTitle(GetMiscText(info.titleKey, info.titleKey));
+}
+
+void openBook(RefBook book)
+{
+    try {
+        dac::Table* t = refBookInfo(book).table;
+        if (!t->active())
+            t->open();
+    } catch (const dac::DbError& e) {
+        Prompt::error(e.text());
+    }
+}
+
 TFormReferenceBook::TFormReferenceBook(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormReferenceBook"));
@@ -70,9 +88,7 @@ TFormReferenceBook::~TFormReferenceBook()
 void TFormReferenceBook::bindBook(RefBook book)
 {
     book_ = book;
-    const RefBookInfo info = refBookInfo(book);
-    DBGridEh1->rebind(info.table, {GridColumn(info.textField)});
-    setWindowTitle(GetMiscText(info.titleKey, info.titleKey));
+    showBookIn(DBGridEh1, this, book);
 }
 
 void TFormReferenceBook::showEvent(QShowEvent* event)
@@ -83,14 +99,8 @@ void TFormReferenceBook::showEvent(QShowEvent* event)
 
 void TFormReferenceBook::FormShow()
 {
-    try {
-        const RefBookInfo info = refBookInfo(book_);
-        if (!info.table->active())
-            info.table->open();
-        DBNavigator1->setDataSource(info.source);
-    } catch (const dac::DbError& e) {
-        Prompt::error(e.text());
-    }
+    openBook(book_);
+    DBNavigator1->setDataSource(refBookInfo(book_).source);
 }
 
 void TFormReferenceBook::BitBtn1Click()

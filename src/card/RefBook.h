@@ -30,6 +30,11 @@ struct RefBookInfo
 };
 RefBookInfo refBookInfo(RefBook book);
 
+// Shows a book's text column in `grid` and its title on `window`.
+void showBookIn(TDBGridEh* grid, QWidget* window, RefBook book);
+// Opens a book's table when it is closed; a failure is reported.
+void openBook(RefBook book);
+
 // The editor of one book: an editable grid, a navigator, "&Ok" and "Отмена".
 class TFormReferenceBook : public QDialog
 {

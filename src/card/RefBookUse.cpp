@@ -3,7 +3,6 @@
 #include "DBGrid.h"
 #include "DMUnit.h"
 #include "DbError.h"
-#include "IniLang.h"
 #include "Prompt.h"
 
 #include <QVBoxLayout>
@@ -32,9 +31,7 @@ TFormRefBookUse::~TFormRefBookUse()
 void TFormRefBookUse::bindBook(RefBook book)
 {
     book_ = book;
-    const RefBookInfo info = refBookInfo(book);
-    DBGridEh1->rebind(info.table, {GridColumn(info.textField)});
-    setWindowTitle(GetMiscText(info.titleKey, info.titleKey));
+    showBookIn(DBGridEh1, this, book);
 }
 
 void TFormRefBookUse::showEvent(QShowEvent* event)
@@ -45,14 +42,8 @@ void TFormRefBookUse::showEvent(QShowEvent* event)
 
 void TFormRefBookUse::FormShow()
 {
-    try {
-        dac::Table* t = refBookInfo(book_).table;
-        if (!t->active())
-            t->open();
-        update();
-    } catch (const dac::DbError& e) {
-        Prompt::error(e.text());
-    }
+    openBook(book_);
+    update();
 }
 
 void TFormRefBookUse::DBGridEh1DblClick()

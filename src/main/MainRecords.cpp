@@ -23,13 +23,9 @@ void TFormMain::acAddExecute()
 
 void TFormMain::acDeleteExecute()
 {
-    Prompt::Message question;
-    question.caption = AppInfo::title();
-    question.text = GetMiscText(QStringLiteral("M002"), QStringLiteral("M002"));
-    question.icon = Prompt::Icon::Question;
-    question.buttons = Prompt::Yes | Prompt::No;
-    question.defaultButton = Prompt::Yes;
-    if (Prompt::message(question) == Prompt::Yes)
+    if (Prompt::question(AppInfo::title(),
+                         GetMiscText(QStringLiteral("M002"), QStringLiteral("M002")),
+                         Prompt::Yes | Prompt::No) == Prompt::Yes)
         DM->TabMain.deleteRecord();
 }
 

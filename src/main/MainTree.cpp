@@ -196,13 +196,9 @@ void TFormMain::acTreeViewDelNodeExecute()
         Prompt::show(misc("M025"), Prompt::Icon::Warning);
         return;
     }
-    Prompt::Message question;
-    question.caption = AppInfo::title();
-    question.text = misc("M024") + QLatin1Char(' ') + target->text(0) + QLatin1Char('?');
-    question.icon = Prompt::Icon::Question;
-    question.buttons = Prompt::Yes | Prompt::No | Prompt::Cancel;
-    question.defaultButton = Prompt::Yes;
-    if (Prompt::message(question) != Prompt::Yes)
+    if (Prompt::question(AppInfo::title(),
+                         misc("M024") + QLatin1Char(' ') + target->text(0) + QLatin1Char('?'),
+                         Prompt::Yes | Prompt::No | Prompt::Cancel) != Prompt::Yes)
         return;
     delete target; // the node and every node below it
     dac::Table& g = DM->TabContactGroups;

@@ -54,6 +54,22 @@ void error(const QString& text)
     show(text, Icon::Critical);
 }
 
+int question(const QString& caption, const QString& text, int buttons)
+{
+    Message m;
+    m.caption = caption;
+    m.text = text;
+    m.icon = Icon::Question;
+    m.buttons = buttons;
+    for (int b : {Yes, Ok, No, Cancel}) {
+        if (buttons & b) {
+            m.defaultButton = b;
+            break;
+        }
+    }
+    return message(m);
+}
+
 bool login(Login& l)
 {
     return handler()->login(l);

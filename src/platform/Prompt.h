@@ -82,6 +82,9 @@ int message(const Message& m);
 void show(const QString& text, Icon icon = Icon::None);
 // The application's error report: the error's text under the application title.
 void error(const QString& text);
+// A question with a question icon; returns the button pressed (`buttons`'
+// first is the default).
+int question(const QString& caption, const QString& text, int buttons);
 bool login(Login& login);
 bool input(const QString& caption, const QString& prompt, QString& value);
 int exec(QObject* window);

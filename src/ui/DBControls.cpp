@@ -16,6 +16,23 @@
 namespace {
 const char* const kTagProperty = "communicationTag";
 const QString kDatePicture = QStringLiteral("dd.MM.yyyy");
+// The button beside a box, laid out in one row with it; the box takes the focus.
+QToolButton* sideButton(QWidget* owner, QWidget* box, const QString& text, const QString& hint)
+{
+    auto* b = new QToolButton(owner);
+    b->setObjectName(owner->objectName() + QStringLiteral("Button"));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    auto* row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(box, 1);
+    row->addWidget(b);
+    owner->setFocusProxy(box);
+    return b;
+}
+
 } // namespace
 
 int controlTag(const QWidget* control)
@@ -146,17 +163,8 @@ TDBComboEdit::TDBComboEdit(const QString& name, dac::DataSource* source, const Q
 {
     setObjectName(name);
     edit_ = new TDBEdit(name + QStringLiteral("Edit"), source, field, 0, this);
-    button_ = new QToolButton(this);
-    button_->setObjectName(name + QStringLiteral("Button"));
-    button_->setText(QStringLiteral("…"));
-    button_->setToolTip(QStringLiteral("Выбрать из справочника"));
-    button_->setAccessibleName(button_->toolTip());
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(edit_, 1);
-    row->addWidget(button_);
-    setFocusProxy(edit_);
+    button_ =
+        sideButton(this, edit_, QStringLiteral("…"), QStringLiteral("Выбрать из справочника"));
     connect(button_, &QToolButton::clicked, this, [this] {
         edit_->setFocus(); // the picked text goes into the focused box
         emit pickerClicked();
@@ -179,17 +187,7 @@ TDBDateEdit::TDBDateEdit(const QString& name, dac::DataSource* source, const QSt
     edit_ = new QLineEdit(this);
     edit_->setObjectName(name + QStringLiteral("Edit"));
     edit_->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
-    button_ = new QToolButton(this);
-    button_->setObjectName(name + QStringLiteral("Button"));
-    button_->setText(QStringLiteral("▾"));
-    button_->setToolTip(QStringLiteral("Календарь"));
-    button_->setAccessibleName(button_->toolTip());
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(edit_, 1);
-    row->addWidget(button_);
-    setFocusProxy(edit_);
+    button_ = sideButton(this, edit_, QStringLiteral("▾"), QStringLiteral("Календарь"));
 
     link_ = new FieldLink(this, source, field, [this](const QVariant& v) {
         const QString text = v.isNull() ? QString() : v.toDate().toString(kDatePicture);

@@ -107,13 +107,8 @@ void TDBNavigator::click(Button b)
         ds->insert();
         break;
     case Delete: {
-        Prompt::Message m;
-        m.caption = AppInfo::title();
-        m.text = QStringLiteral("Удалить запись?");
-        m.icon = Prompt::Icon::Question;
-        m.buttons = Prompt::Ok | Prompt::Cancel;
-        m.defaultButton = Prompt::Ok;
-        if (Prompt::message(m) == Prompt::Ok)
+        if (Prompt::question(AppInfo::title(), QStringLiteral("Удалить запись?"),
+                             Prompt::Ok | Prompt::Cancel) == Prompt::Ok)
             ds->deleteRecord();
         break;
     }
