@@ -6,7 +6,9 @@
 #include "ContactGenerator.h"
 #include "DMUnit.h"
 #include "DatasetModel.h"
+#include "Measure.h"
 #include "Schema.h"
+#include "SearchConditions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,35 +28,7 @@ QTextStream out(stdout);
 // The median of five runs, in milliseconds.
 double measure(const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[2];
-}
-
-QString letterCondition(const QString& letter)
-{
-    const QString u = letter.toUpper(), l = letter.toLower();
-    return QStringLiteral("UPPER(JOB_ORG) Like '%1%' or UPPER(JOB_ORG) Like '%2%' or "
-                          "UPPER(FAM) Like '%1%' or UPPER(FAM) Like '%2%'")
-        .arg(u, l);
-}
-
-QString searchCondition(dac::Table& t, const QString& text)
-{
-    QStringList parts;
-    for (int i = 0; i < t.fieldCount(); ++i) {
-        const dac::Field* f = t.field(i);
-        if (f->isText() && !f->isLookup() && f->fieldName() != QLatin1String("FOTOLINK"))
-            parts << QStringLiteral("UPPER(%1 COLLATE PXW_CYRL) LIKE '%%2%'")
-                         .arg(f->fieldName(), text.toUpper());
-    }
-    return parts.join(QStringLiteral(" or "));
+    return medianMs(5, work);
 }
 
 // Bytes the program has allocated on the heap now.
@@ -122,9 +96,10 @@ void run(int n)
         report(name + QStringLiteral(" (%1 rows)").arg(rows), n, ours,
                measure([&] { bareFetch(dm, t.selectSql()); }));
     };
-    reread(QStringLiteral("letter filter re-read"), letterCondition(QStringLiteral("К")), {});
+    reread(QStringLiteral("letter filter re-read"),
+           SearchConditions::letterCondition(QStringLiteral("К")), {});
     reread(QStringLiteral("41-field search re-read"),
-           searchCondition(t, QStringLiteral("ленина, д. 1")), {});
+           SearchConditions::contactCondition(t, QStringLiteral("ленина, д. 1")), {});
     reread(QStringLiteral("sort re-read"), QString(), {QStringLiteral("FAM")});
 
     // The grid's model: what the main window's first grid does with the table.

@@ -2,6 +2,7 @@
 // not grow with the journal, as its indexes are used.
 
 #include "DMUnit.h"
+#include "Measure.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
@@ -32,16 +33,10 @@ void addJournalRows(TDM& dm, int rows)
 
 double checkMs(TDM& dm)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer t;
-        t.start();
+    return medianMs(21, [&] {
         dm.IsUpdated(QStringLiteral("Main"));
         dm.IsUpdated(QStringLiteral("Groups"));
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    });
 }
 
 } // namespace
