@@ -145,6 +145,10 @@ TFormEdit::~TFormEdit()
 
 void TFormEdit::showEvent(QShowEvent* event)
 {
+    if (!placed_) {
+        placed_ = true;
+        FormStorageMain->restorePlacement(FormStorage::Default::Centred);
+    }
     QDialog::showEvent(event);
     FormShow();
 }

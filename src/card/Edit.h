@@ -70,6 +70,7 @@ protected:
 private:
     void buildPages();
     void useBook(RefBook book, QWidget* box);
+    bool placed_ = false;
     void FormShow();
     std::vector<QVariant> currentValues(const dac::Table& table) const;
     void appendWithValues(dac::Table& table, const std::vector<QVariant>& values);

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "IniFile.h"
 
+#include <QScreen>
 #include <QWidget>
 
 FormStorage::FormStorage(QWidget* window, QString section)
@@ -15,14 +16,18 @@ QString FormStorage::fileName()
     return AppInfo::programFolder() + QStringLiteral("FormStorage.ini");
 }
 
-void FormStorage::restorePlacement()
+void FormStorage::restorePlacement(Default fallback)
 {
     const IniFile ini(fileName());
     const QByteArray geometry = QByteArray::fromBase64(
         ini.readString(section_, QStringLiteral("Geometry"), QString()).toLatin1());
-    // Until a placement is stored, the window opens maximized.
-    if (geometry.isEmpty() || !window_->restoreGeometry(geometry))
+    if (!geometry.isEmpty() && window_->restoreGeometry(geometry))
+        return;
+    if (fallback == Default::Maximized) {
         window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+    } else if (const QScreen* screen = window_->screen()) {
+        window_->move(screen->availableGeometry().center() - window_->rect().center());
+    }
 }
 
 QString FormStorage::value(const QString& property, const QString& defaultValue) const

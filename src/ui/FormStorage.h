@@ -12,8 +12,14 @@ class FormStorage
 public:
     FormStorage(QWidget* window, QString section);
 
+    // Without a stored placement a window opens maximized or centred on the screen.
+    enum class Default
+    {
+        Maximized,
+        Centred
+    };
     // Restores the window's position and state; the properties are read with value().
-    void restorePlacement();
+    void restorePlacement(Default fallback = Default::Maximized);
     QString value(const QString& property, const QString& defaultValue = QString()) const;
     // Saves the placement and the given properties.
     void save(const QList<QPair<QString, QString>>& properties);
