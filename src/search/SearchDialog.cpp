@@ -71,6 +71,10 @@ TSearchDialog::~TSearchDialog() = default;
 
 void TSearchDialog::showEvent(QShowEvent* event)
 {
+    if (!placed_) {
+        placed_ = true;
+        FormStorage1->restorePlacement(FormStorage::Default::Centred);
+    }
     QDialog::showEvent(event);
     FormShow();
 }

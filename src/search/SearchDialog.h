@@ -35,4 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     virtual void FormShow();
     void done(int result) override;
+
+private:
+    bool placed_ = false;
 };
