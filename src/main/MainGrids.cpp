@@ -21,9 +21,9 @@ namespace {
 const QString kSection = QStringLiteral("TFormMain");
 
 // Column marks: "-" hidden, "!" no title button, a number a design width.
-GridColumn col(const char* spec)
+GridColumn col(const char* described)
 {
-    const QStringList parts = QString::fromLatin1(spec).split(QLatin1Char(' '));
+    const QStringList parts = QString::fromLatin1(described).split(QLatin1Char(' '));
     GridColumn c;
     c.fieldName = parts[0];
     for (int i = 1; i < parts.size(); ++i) {
