@@ -13,8 +13,10 @@
 #include "servis.h"
 #include "setphone.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -47,6 +49,7 @@ private slots:
     void tagsReachTheirLaunchers();
     void numberChooser();
     void ringDialsFromAFilledPhoneColumnOnly();
+    void everyBoxAndPictureButtonIsNamed();
     void languageProbe_data();
     void languageProbe();
 
@@ -460,6 +463,32 @@ void TestCard::ringDialsFromAFilledPhoneColumnOnly()
     w.acRing->trigger();
     QCOMPARE(dialogs, 3);
     FormMain = nullptr;
+}
+
+void TestCard::everyBoxAndPictureButtonIsNamed()
+{
+    TFormReferenceBook editor;
+    TFormRefBookUse picker;
+    TFormSelectPhone chooser;
+    QStringList unnamed;
+    for (QWidget* window : QList<QWidget*>{card_, &editor, &picker, &chooser}) {
+        window->show();
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            const bool box = qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) ||
+                             qobject_cast<QPlainTextEdit*>(child);
+            auto* button = qobject_cast<QAbstractButton*>(child);
+            // Qt's own inner parts (the calendar's) carry "qt_" names.
+            const QWidget* owner = child->parentWidget();
+            const bool qtInternal = child->objectName().startsWith("qt_") ||
+                                    (owner && owner->objectName().startsWith("qt_"));
+            if ((box || (button && button->text().isEmpty())) &&
+                child->accessibleName().isEmpty() && !qtInternal)
+                unnamed << window->objectName() + "." + child->objectName() + ":" +
+                               child->metaObject()->className();
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QCOMPARE(box<TDBEdit>("DBEdit38")->accessibleName(), QStringLiteral("Рабочий тел"));
 }
 
 void TestCard::languageProbe_data()
