@@ -1,6 +1,6 @@
 #include "DBControls.h"
 
-#include "DBGrid.h"
+#include "DatasetModel.h"
 #include "DataSource.h"
 #include "Dataset.h"
 #include "DbError.h"
