@@ -48,12 +48,8 @@ void report(const QString& name, int n, double ours, double bare)
 void run(int n)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.gdb"));
-    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     TDM dm;
-    dm.IBPhones.databaseName = path;
-    dm.IBPhones.params[0] = QStringLiteral("user_name=SYSDBA");
-    dm.IBPhones.open();
+    openFreshDatabase(dm, dir, QStringLiteral("bench.gdb"));
     generateContacts(dm, n);
     dm.openTables();
     dac::Table& t = dm.TabMain;

@@ -45,12 +45,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("journal.gdb"));
-    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString());
     TDM dm;
-    dm.IBPhones.databaseName = path;
-    dm.IBPhones.params[0] = QStringLiteral("user_name=SYSDBA");
-    dm.IBPhones.open();
+    openFreshDatabase(dm, dir, QStringLiteral("journal.gdb"));
 
     addJournalRows(dm, 100);
     const double small = checkMs(dm);

@@ -1,8 +1,8 @@
 #include "DBControls.h"
 
-#include "DatasetModel.h"
 #include "DataSource.h"
 #include "Dataset.h"
+#include "DatasetModel.h"
 #include "DbError.h"
 #include "Prompt.h"
 
