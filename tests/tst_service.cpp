@@ -2,6 +2,7 @@
 // one and the Firebird server's on 127.0.0.1.
 
 #include "DbError.h"
+#include "Fakes.h"
 #include "Query.h"
 #include "Service.h"
 #include "TestDb.h"
@@ -76,18 +77,79 @@ QMap<QString, QStringList> dumpOf(const QString& name, const QString& user, cons
     return dumpTables(dm);
 }
 
+void writeJunk(const QString& path)
+{
+    QFile junk(path);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("this is not a backup\n");
+}
+
+// A copy of the program whose settings name the database file `path`.
+std::unique_ptr<TDM> programOn(const QString& path)
+{
+    auto dm = std::make_unique<TDM>();
+    dm->DBServer.clear();
+    dm->DBPath = path;
+    dm->DBUser = QStringLiteral("SYSDBA");
+    dm->DBLoginPrompt = false;
+    dm->ConnectRetried = 1;
+    dm->DBConnect();
+    return dm;
+}
+
+int contactCount(const QString& path)
+{
+    return dumpOf(path, QStringLiteral("SYSDBA"), QString()).value("MAIN").size();
+}
+
+// Fresh copies of the two databases made once per run, in a folder of their own.
+struct Fresh
+{
+    QTemporaryDir dir;
+    QString full;  // 300 contacts and a row in every table
+    QString empty; // as the schema creates it
+    QString junk;  // a file that is not a backup
+    Fresh(const TestDb& fullTemplate, const TestDb& emptyTemplate)
+        : full(dir.filePath(QStringLiteral("full.gdb"))),
+          empty(dir.filePath(QStringLiteral("empty.gdb"))),
+          junk(dir.filePath(QStringLiteral("junk.gbk")))
+    {
+        QFile::copy(fullTemplate.filePath(), full);
+        QFile::copy(emptyTemplate.filePath(), empty);
+        for (const QString& f : {full, empty})
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        writeJunk(junk);
+    }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
 } // namespace
 
 class TestService : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        full_ = std::make_unique<TestDb>();
+        fill(*full_);
+        empty_ = std::make_unique<TestDb>();
+    }
     void managerName_data();
     void managerName();
     void roundTripKeepsEveryRow();
     void failuresAreReported_data();
     void failuresAreReported();
     void roundTripThroughTheServer();
+
+    void programBacksUpAndConnectsAgain();
+    void programFailuresKeepDataAndReconnect_data();
+    void programFailuresKeepDataAndReconnect();
+    void restoreReplacesAnUnusedDatabase();
+
+private:
+    std::unique_ptr<TestDb> full_;
+    std::unique_ptr<TestDb> empty_;
 };
 
 void TestService::managerName_data()
@@ -110,18 +172,17 @@ void TestService::managerName()
 
 void TestService::roundTripKeepsEveryRow()
 {
-    TestDb db;
-    fill(db);
-    const QString backup = db.folder() + QStringLiteral("/phones.gbk");
-    const QString restored = db.folder() + QStringLiteral("/restored.gdb");
+    Fresh f(*full_, *empty_);
+    const QString backup = f.file("phones.gbk");
+    const QString restored = f.file("restored.gdb");
 
     QStringList lines;
     const auto collect = [&](const QString& line) {
         if (!line.isEmpty())
             lines << line;
     };
-    dac::Service::runBackup(QString(), QStringLiteral("SYSDBA"), QString(),
-                            {db.filePath(), backup, true}, collect);
+    dac::Service::runBackup(QString(), QStringLiteral("SYSDBA"), QString(), {f.full, backup, true},
+                            collect);
     QVERIFY(QFileInfo(backup).size() > 0);
     QVERIFY2(lines.size() > 10, qPrintable(lines.join('\n'))); // the verbose output, all of it
     QVERIFY(lines.join('\n').contains(QStringLiteral("MAIN")));
@@ -131,7 +192,7 @@ void TestService::roundTripKeepsEveryRow()
     r.database = restored;
     dac::Service::runRestore(QString(), QStringLiteral("SYSDBA"), QString(), r, collect);
 
-    const auto before = dumpOf(db.filePath(), QStringLiteral("SYSDBA"), QString());
+    const auto before = dumpOf(f.full, QStringLiteral("SYSDBA"), QString());
     const auto after = dumpOf(restored, QStringLiteral("SYSDBA"), QString());
     QCOMPARE(before.keys(), after.keys());
     QCOMPARE(before.value("MAIN").size(), 300);
@@ -152,27 +213,23 @@ void TestService::failuresAreReported()
 {
     QFETCH(bool, restore);
     QFETCH(QString, file);
-    TestDb db;
-    const QString path = db.folder() + QLatin1Char('/') + file;
-    QFile junk(db.folder() + QStringLiteral("/junk.gbk"));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("this is not a backup\n");
-    junk.close();
+    Fresh f(*full_, *empty_);
+    const QString path = f.dir.filePath(file);
     try {
         if (restore) {
             dac::Service::Restore r;
             r.backupFile = path;
-            r.database = db.folder() + QStringLiteral("/new.gdb");
+            r.database = f.file("new.gdb");
             dac::Service::runRestore(QString(), QStringLiteral("SYSDBA"), QString(), r, {});
         } else {
             dac::Service::runBackup(QString(), QStringLiteral("SYSDBA"), QString(),
-                                    {db.filePath(), path, true}, {});
+                                    {f.full, path, true}, {});
         }
         QFAIL("the service reported success");
     } catch (const dac::DbError& e) {
         QVERIFY(!e.text().isEmpty());
     }
-    QVERIFY(!QFileInfo::exists(db.folder() + QStringLiteral("/new.gdb")));
+    QVERIFY(!QFileInfo::exists(f.file("new.gdb")));
 }
 
 void TestService::roundTripThroughTheServer()
@@ -193,6 +250,89 @@ void TestService::roundTripThroughTheServer()
     r.database = restored;
     dac::Service::runRestore(server, user, password, r, {});
     QCOMPARE(dumpOf(server + restored, user, password), dumpOf(db.name(), user, password));
+}
+
+void TestService::programBacksUpAndConnectsAgain()
+{
+    MemoryCredentialStore store;
+    ScriptedPrompts prompts;
+    Fresh f(*full_, *empty_);
+    auto dm = programOn(f.full);
+    dm->LastJornalDate = QDate(2000, 1, 1);
+    QStringList lines;
+    dm->BackupDatabase(f.full, f.file("b.gbk"), [&](const QString& line) {
+        QVERIFY(dm->ServiceRunning);
+        QVERIFY(!dm->IBPhones.connected());
+        lines << line;
+    });
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(!dm->ServiceRunning);
+    QVERIFY(dm->IBPhones.connected());
+    for (dac::Table* t : dm->tables())
+        QVERIFY(t->active());
+    QVERIFY(dm->LastJornalDate > QDate(2000, 1, 1));
+    QVERIFY(prompts.messages.empty());
+}
+
+void TestService::programFailuresKeepDataAndReconnect_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("backup into a missing folder") << "backup-missing-folder";
+    QTest::newRow("not a backup over a database") << "junk-over-database";
+    QTest::newRow("restore onto the program's own database") << "own-database";
+    QTest::newRow("restore onto a database another copy has open") << "in-use";
+}
+
+void TestService::programFailuresKeepDataAndReconnect()
+{
+    QFETCH(QString, what);
+    MemoryCredentialStore store;
+    ScriptedPrompts prompts;
+    Fresh f(*full_, *empty_);
+    const QString backup = f.file("b.gbk");
+    dac::Service::runBackup(QString(), QStringLiteral("SYSDBA"), QString(), {f.full, backup, false},
+                            {});
+    auto dm = programOn(f.full);
+    try {
+        if (what == "backup-missing-folder") {
+            dm->BackupDatabase(f.full, f.file("no/b.gbk"), {});
+        } else if (what == "junk-over-database") {
+            dm->RestoreDatabase(f.junk, f.empty, {});
+        } else if (what == "own-database") {
+            dm->RestoreDatabase(backup, f.full, {});
+        } else {
+            auto otherCopy = programOn(f.empty);
+            dm->RestoreDatabase(backup, f.empty, {});
+        }
+        QFAIL("reported as success");
+    } catch (const dac::DbError& e) {
+        QVERIFY(!e.text().isEmpty());
+    }
+    QVERIFY(dm->IBPhones.connected());
+    for (dac::Table* t : dm->tables())
+        QVERIFY(t->active());
+    dm->IBPhones.close();
+    QCOMPARE(contactCount(f.full), 300);
+    QCOMPARE(contactCount(f.empty), 0);
+    QVERIFY(!QFileInfo::exists(f.empty + QStringLiteral(".restoring")));
+}
+
+void TestService::restoreReplacesAnUnusedDatabase()
+{
+    MemoryCredentialStore store;
+    ScriptedPrompts prompts;
+    Fresh f(*full_, *empty_);
+    auto dm = programOn(f.empty);
+    const QString backup = f.file("b.gbk");
+    dm->BackupDatabase(f.full, backup, {});
+    dm->RestoreDatabase(backup, f.file("new.gdb"), {}); // a new file
+    const QString old = f.file("old.gdb");
+    QFile::copy(f.empty, old);
+    dm->RestoreDatabase(backup, old, {}); // replaced
+    dm->IBPhones.close();
+    QCOMPARE(contactCount(f.file("new.gdb")), 300);
+    QCOMPARE(contactCount(old), 300);
+    QVERIFY(!QFileInfo::exists(old + QStringLiteral(".restoring")));
 }
 
 QTEST_GUILESS_MAIN(TestService)

@@ -2,7 +2,9 @@
 
 #include "Connection.h"
 #include "DataSource.h"
+#include "DbError.h"
 #include "Query.h"
+#include "Service.h"
 #include "StoredProc.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -11,6 +13,8 @@
 #include <QObject>
 #include <QString>
 #include <QTime>
+
+#include <optional>
 
 #include <vector>
 
@@ -102,6 +106,27 @@ public:
     // The settings file.
     QString settingsFile() const { return ExePath + QStringLiteral("Phones.ini"); }
 
+    // Backup and restore through the service manager of the settings' server
+    // (the embedded engine's when they name none). Each closes the connection,
+    // runs the service to its end, passing on its output, and runs DBConnect
+    // afterwards, also when the service failed; a failure then reaches the
+    // caller as a DbError with the server's text.
+    void BackupDatabase(const QString& database, const QString& backupFile,
+                        const dac::Service::Output& output);
+    // An existing database is replaced only when the backup restored in full
+    // and nothing else has the database open; until then it stays as it was.
+    void RestoreDatabase(const QString& backupFile, const QString& database,
+                         const dac::Service::Output& output);
+    // True from the closing of the connection for a backup or restore until
+    // the reconnection: nothing may attach to the database meanwhile.
+    bool ServiceRunning = false;
+    // Whether `database` names the database this program works with.
+    bool IsOwnDatabase(const QString& database) const;
+    // Whether the database `database` exists (a file here, or one the server has).
+    bool DatabaseExists(const QString& database) const;
+    // The password the services log in with: the settings', else the saved one.
+    QString ServicePassword() const;
+
     // The tables in the order they are declared, opened and closed.
     std::vector<dac::Table*> tables() const;
     // Opens every closed table, in declaration order.
@@ -138,6 +163,11 @@ signals:
     void TabMainAfterScroll();
 
 private:
+    void restoreKeepingTheOld(const QString& backupFile, const QString& database,
+                              const dac::Service::Output& output);
+    // DBConnect after a service; a failure of the service wins over one of
+    // the reconnection, whose text is added.
+    void reconnectAfterService(const std::optional<dac::DbError>& failure);
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
 };
 
