@@ -12,7 +12,11 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 #include <vector>
+
+class IniFile;
 
 // The data module: the program's one connection, its transactions, tables,
 // queries, key procedures and data sources, and the values read from the
@@ -138,7 +142,15 @@ signals:
     void TabMainAfterScroll();
 
 private:
+    // The password the credential store holds for the settings file; a
+    // "pass" line of the file is moved into the store and removed from the
+    // file, or, when the store is out of reach, left there with the file
+    // readable by its owner only.
+    std::optional<QString> takePasswordFromFile(IniFile& ini);
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+
+    // Whether this copy started the local server (stopped again at the end).
+    bool serverStarted_ = false;
 };
 
 // The program's one data module, set while it exists.
