@@ -23,6 +23,7 @@ private slots:
     void writeAppendsAtTheEndOfItsSection();
     void writeCreatesSectionAndFile();
     void writeRefusesTextOutsideCp1251();
+    void byteOrderMarkMeansUtf8BothWays();
     void damagedFilesNeverCrash_data();
     void damagedFilesNeverCrash();
 
@@ -153,6 +154,17 @@ void TestIniFile::writeRefusesTextOutsideCp1251()
     QVERIFY(ini.errorString().contains("ü"));
     QCOMPARE(contents(), QByteArray("[DataBase]\nuser=a\n"));
     QCOMPARE(ini.readString("DataBase", "user", ""), QStringLiteral("a"));
+}
+
+void TestIniFile::byteOrderMarkMeansUtf8BothWays()
+{
+    put("\xEF\xBB\xBF[DataBase]\r\nuser=" + QString("Ёжик").toUtf8() + "\r\n");
+    IniFile ini(path_);
+    QVERIFY(ini.readError().isEmpty());
+    QCOMPARE(ini.readString("DataBase", "user", ""), QStringLiteral("Ёжик"));
+    QVERIFY(ini.writeString("DataBase", "Server", "Дом"));
+    QCOMPARE(contents(), "\xEF\xBB\xBF[DataBase]\r\nuser=" + QString("Ёжик").toUtf8() +
+                             "\r\nServer=" + QString("Дом").toUtf8() + "\r\n");
 }
 
 void TestIniFile::damagedFilesNeverCrash_data()

@@ -8,6 +8,7 @@
 #include "RefBookUse.h"
 #include "SSearch2.h"
 #include "Search2.h"
+#include "ShutdownSignals.h"
 #include "Splash.h"
 #include "TApplication.h"
 #include "setphone.h"
@@ -58,14 +59,30 @@ void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash)
     }
 }
 
+void handleShutdownSignals(TDM* dm)
+{
+    ShutdownSignals* guard = ShutdownSignals::install();
+    if (dm)
+        QObject::connect(&dm->IBPhones, &dac::Connection::afterConnect, guard,
+                         [] { ShutdownSignals::reinstall(); });
+    QObject::connect(guard, &ShutdownSignals::shutdownRequested, guard, [](int) {
+        if (FormMain)
+            FormMain->close();
+        else
+            QApplication::quit();
+    });
+}
+
 int run()
 {
+    ShutdownSignals::install(); // taken again once the database is attached
     auto* splash = new TFormSplash;
     splash->show();
     splash->repaint();
     QApplication::processEvents();
 
     TDM* dm = createDataModule();
+    handleShutdownSignals(dm);
     createWindows(creationTable(), splash);
 
     splash->hide();

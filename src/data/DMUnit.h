@@ -18,6 +18,8 @@
 
 #include <vector>
 
+class IniFile;
+
 // The data module: the program's one connection, its transactions, tables,
 // queries, key procedures and data sources, and the values read from the
 // settings. Every window reads and changes data only through it.
@@ -168,7 +170,15 @@ private:
     // DBConnect after a service; a failure of the service wins over one of
     // the reconnection, whose text is added.
     void reconnectAfterService(const std::optional<dac::DbError>& failure);
+    // The password the credential store holds for the settings file; a
+    // "pass" line of the file is moved into the store and removed from the
+    // file, or, when the store is out of reach, left there with the file
+    // readable by its owner only.
+    std::optional<QString> takePasswordFromFile(IniFile& ini);
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+
+    // Whether this copy started the local server (stopped again at the end).
+    bool serverStarted_ = false;
 };
 
 // The program's one data module, set while it exists.

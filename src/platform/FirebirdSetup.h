@@ -12,8 +12,16 @@ namespace FirebirdSetup {
 QString serverFolder();
 // The program that starts the local server.
 QString serverProgram();
-// The arguments that start it in the background.
+// The arguments that start it in the background, noting its process id in
+// startedServerPidFile().
 QStringList serverArguments();
+// Where the server program started by this copy of the program notes its
+// process id (one file per copy).
+QString startedServerPidFile();
+// Stops the server program whose process id `pidFile` holds, when that
+// process is still the server program, and removes the file. False when
+// nothing was stopped.
+bool stopServer(const QString& pidFile);
 
 // Points the embedded engine at `folder` (a private configuration with
 // ServerMode = SuperClassic) when it holds a firebird.conf and nothing else

@@ -50,10 +50,32 @@ IniFile::IniFile(QString path) : path_(std::move(path))
 void IniFile::load()
 {
     lines_.clear();
+    readError_.clear();
+    utf8_ = false;
     QFile f(path_);
-    if (f.size() > kMaxFileSize || !f.open(QIODevice::ReadOnly))
+    if (!f.exists())
         return;
-    const QString text = Cp1251::decode(f.readAll());
+    if (f.size() > kMaxFileSize) {
+        readError_ = QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize);
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        readError_ = f.errorString();
+        return;
+    }
+    QByteArray bytes = f.readAll();
+    if (bytes.contains('\0')) {
+        readError_ = QStringLiteral("it holds binary bytes, not text");
+        return;
+    }
+    static const QByteArray bom("\xEF\xBB\xBF");
+    QString text;
+    if (bytes.startsWith(bom)) {
+        utf8_ = true;
+        text = QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
+    } else {
+        text = Cp1251::decode(bytes);
+    }
     if (text.isEmpty())
         return;
     eol_ = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n'))
@@ -73,7 +95,9 @@ bool IniFile::save()
     if (finalEol_ || !lines_.isEmpty())
         text += eol_;
     QString bad;
-    const std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
+    const std::optional<QByteArray> bytes =
+        utf8_ ? std::optional<QByteArray>(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8())
+              : Cp1251::encode(text, &bad);
     if (!bytes) {
         error_ = QStringLiteral("The text \"%1\" cannot be written to %2 in Windows-1251.")
                      .arg(bad, path_);
