@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppInfo.h"
 #include "Connection.h"
 #include "DataSource.h"
 #include "Query.h"
@@ -100,7 +101,11 @@ public:
     // Closes every open table, then opens every closed one.
     void ReConnect();
     // The settings file.
-    QString settingsFile() const { return ExePath + QStringLiteral("Phones.ini"); }
+    // Beside the program in a portable copy, in the user's folder otherwise.
+    QString settingsFile() const
+    {
+        return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    }
 
     // The tables in the order they are declared, opened and closed.
     std::vector<dac::Table*> tables() const;

@@ -1,5 +1,6 @@
 #include "FirebirdSetup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -28,6 +29,15 @@ void usePrivateConfiguration(const QString& folder)
         return;
     if (QFileInfo::exists(folder + QStringLiteral("/firebird.conf")))
         qputenv("FIREBIRD", QFile::encodeName(folder));
+}
+
+QString useLockFolder(const QString& folder)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return qEnvironmentVariable("FIREBIRD_LOCK");
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    return folder;
 }
 
 } // namespace FirebirdSetup

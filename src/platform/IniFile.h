@@ -38,6 +38,10 @@ public:
 
     QString errorString() const { return error_; }
 
+    // Tells the user that a settings file could not be written, with the
+    // reason; only the first failure of a run is shown.
+    static void reportWriteFailure(const IniFile& ini);
+
 private:
     void load();
     bool save();
