@@ -59,7 +59,7 @@ void TDM::LoadSettings()
     DBServer = ini.readString(kDataBase, QStringLiteral("Server"), wrongSetting());
     DBPath = ini.readString(kDataBase, QStringLiteral("db"), QString());
     if (DBPath.isEmpty())
-        DBPath = ExePath + QStringLiteral("db/phones.gdb");
+        DBPath = AppInfo::dataFolder() + QStringLiteral("db/phones.gdb");
     DBUser = ini.readString(kDataBase, QStringLiteral("user"), wrongSettingAlt());
     DBLoginPrompt = ini.readBool(kDataBase, QStringLiteral("Promt"), true);
     const std::optional<QString> saved = takePasswordFromFile(ini);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppInfo.h"
 #include "Connection.h"
 #include "DataSource.h"
 #include "DbError.h"
@@ -106,7 +107,11 @@ public:
     // Closes every open table, then opens every closed one.
     void ReConnect();
     // The settings file.
-    QString settingsFile() const { return ExePath + QStringLiteral("Phones.ini"); }
+    // Beside the program in a portable copy, in the user's folder otherwise.
+    QString settingsFile() const
+    {
+        return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    }
 
     // Backup and restore through the service manager of the settings' server
     // (the embedded engine's when they name none). Each closes the connection,

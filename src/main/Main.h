@@ -165,6 +165,8 @@ private:
     void createTreePanel();
     void createPages();
     void createStatusBar();
+    // Shortcuts, Alt letters, tab order, names of picture-only buttons.
+    void createKeyboard();
     void treeSelectionSettled();
 
     QTimer* treeChangeDelay_;

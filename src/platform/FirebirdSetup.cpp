@@ -64,4 +64,13 @@ void usePrivateConfiguration(const QString& folder)
         qputenv("FIREBIRD", QFile::encodeName(folder));
 }
 
+QString useLockFolder(const QString& folder)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return qEnvironmentVariable("FIREBIRD_LOCK");
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    return folder;
+}
+
 } // namespace FirebirdSetup

@@ -28,4 +28,12 @@ bool stopServer(const QString& pidFile);
 // chose a configuration. Must run before the first database call.
 void usePrivateConfiguration(const QString& folder);
 
+// Gives the embedded engine `folder` as its lock folder (FIREBIRD_LOCK),
+// creating it, instead of the machine-wide one that other users' engines
+// share. Every process that opens the same database file must use the same
+// lock folder. Nothing changes when FIREBIRD_LOCK is already set (a parent
+// process chose it). Must run before the first database call. Returns the
+// lock folder in use.
+QString useLockFolder(const QString& folder);
+
 } // namespace FirebirdSetup

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Cp1251.h"
+#include "Prompt.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -255,4 +256,15 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
         return false;
     }
     return true;
+}
+
+void IniFile::reportWriteFailure(const IniFile& ini)
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    Prompt::show(QStringLiteral("The settings file %1 could not be saved: %2")
+                     .arg(ini.fileName(), ini.errorString()),
+                 Prompt::Icon::Warning);
 }

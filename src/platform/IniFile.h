@@ -43,6 +43,10 @@ public:
     // be read (it cannot be opened, is too large, or holds binary bytes).
     QString readError() const { return readError_; }
 
+    // Tells the user that a settings file could not be written, with the
+    // reason; only the first failure of a run is shown.
+    static void reportWriteFailure(const IniFile& ini);
+
 private:
     void load();
     bool save();
