@@ -2,8 +2,10 @@
 
 #include "Main.h"
 
+#include "Language.h"
 #include "RefBook.h"
 #include "SpeedButton.h"
+#include "StickyMarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,7 +129,7 @@ void TFormMain::createActions()
     acClose = make("acClose", QStringLiteral("Закрыть"));
     acClose->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
     acTools = make("acTools", QStringLiteral("Инструменты"), false);
-    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"), false);
+    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"));
     acScheduler = make("acScheduler", QStringLiteral("Планировщик"), false);
     acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
     acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"), false);
@@ -136,9 +138,9 @@ void TFormMain::createActions()
     acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
     acRefBookOrgFormShow =
         make("acRefBookOrgFormShow", QStringLiteral("Организационно-правовая форма"));
-    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"), false);
-    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"), false);
-    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"), false);
+    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"));
+    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"));
+    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"));
     acHideCurColumn = make("acHideCurColumn", QStringLiteral("Скрыть столбец"));
     acShowAllColumns = make("acShowAllColumns", QStringLiteral("Показать все столбцы"));
 
@@ -176,6 +178,13 @@ void TFormMain::createActions()
             [] { RefBookShow(RefBook::BusinessLine); });
     connect(acRefBookOrgFormShow, &QAction::triggered, this,
             [] { RefBookShow(RefBook::OrgRightForm); });
+    connect(acStickyMarks, &QAction::triggered, this, [this] { TFormStickyMarks::open(this); });
+    connect(acSetLanguageEng, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::English); });
+    connect(acSetLanguageRu, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::Russian); });
+    connect(acSetLanguageGerman, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::German); });
     connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
     connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
     connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);

@@ -10,6 +10,9 @@ namespace {
 // Files larger than this are not settings files; they read as empty.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
+// A file that begins with the UTF-8 byte order mark is UTF-8 text.
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xef\xbb\xbf");
+
 bool isSectionHeader(const QString& line, QString* name = nullptr)
 {
     const QString t = line.trimmed();
@@ -53,7 +56,10 @@ void IniFile::load()
     QFile f(path_);
     if (f.size() > kMaxFileSize || !f.open(QIODevice::ReadOnly))
         return;
-    const QString text = Cp1251::decode(f.readAll());
+    const QByteArray bytes = f.readAll();
+    utf8_ = bytes.startsWith(kUtf8Bom);
+    const QString text = utf8_ ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
+                               : Cp1251::decode(bytes);
     if (text.isEmpty())
         return;
     eol_ = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n'))
@@ -73,7 +79,8 @@ bool IniFile::save()
     if (finalEol_ || !lines_.isEmpty())
         text += eol_;
     QString bad;
-    const std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
+    const std::optional<QByteArray> bytes =
+        utf8_ ? std::optional<QByteArray>(kUtf8Bom + text.toUtf8()) : Cp1251::encode(text, &bad);
     if (!bytes) {
         error_ = QStringLiteral("The text \"%1\" cannot be written to %2 in Windows-1251.")
                      .arg(bad, path_);

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// A Windows-style INI file in Windows-1251: "[Section]" lines, then
+// A Windows-style INI file in Windows-1251 (or UTF-8 when it begins with the
+// UTF-8 byte order mark, kept on writing): "[Section]" lines, then
 // "key=value" lines. Section and key names are compared without regard to
 // case; blanks around names and values are dropped; a missing or unreadable
 // file reads as empty. Every write goes to the file at once: the value is
@@ -50,5 +51,6 @@ private:
     QStringList lines_;
     QString eol_ = QStringLiteral("\r\n");
     bool finalEol_ = true;
+    bool utf8_ = false;
     QString error_;
 };
