@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     qtkeychain-qt6-dev xdg-utils libqt6svg6
+    qt6-translations-l10n
 )
 if [ "${1:-}" = test ]; then
     # A private keyring session, a virtual display, the checkers of the

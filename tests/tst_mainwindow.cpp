@@ -165,7 +165,7 @@ void TestMainWindow::clickBelowTheLastRowKeepsTheFilter()
     QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=3"));
     // The commands then find no group at the pointer.
     w_->acTreeViewDelNode->trigger();
-    QCOMPARE(prompts_->texts(), QStringList{"M027"});
+    QCOMPARE(prompts_->texts(), QStringList{"Сначала щёлкните по группе в дереве."});
 }
 
 void TestMainWindow::levelsLoadOnceWhenOpened()
@@ -218,7 +218,7 @@ void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
                       w_->TreeViewMain->visualItemRect(node(7)).center());
     prompts_->answers.push_back(Prompt::Yes);
     w_->acTreeViewDelNode->trigger();
-    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M024 Подгруппа?"));
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить группу Подгруппа?"));
     QVERIFY(!node(7));
     QVERIFY(!node(8)); // the branch is gone from the view
     dac::Query q;
@@ -231,7 +231,8 @@ void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
     QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
                       w_->TreeViewMain->visualItemRect(node(1)).center());
     w_->acTreeViewDelNode->trigger();
-    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M025"));
+    QCOMPARE(prompts_->messages.back().text,
+             QStringLiteral("Группу «Все контакты» удалить нельзя."));
     QCOMPARE(prompts_->messages.back().icon, Prompt::Icon::Warning);
 }
 
@@ -357,7 +358,7 @@ void TestMainWindow::helpOpensTheLanguagesFile()
     openWindow();
     QTest::keyClick(w_->DBGridEh1, Qt::Key_F1);
     QCOMPARE(launcher_->requests.size(), std::size_t(1));
-    QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/M020");
+    QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/telvari-ru.html");
 }
 
 void TestMainWindow::everyBarFitsTheScreenWidth_data()

@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "Edit.h"
+#include "LanguageChoice.h"
 #include "Main.h"
 #include "Options.h"
 #include "RefBook.h"
@@ -10,6 +11,7 @@
 #include "Search2.h"
 #include "ShutdownSignals.h"
 #include "Splash.h"
+#include "StickyMarks.h"
 #include "TApplication.h"
 #include "setphone.h"
 
@@ -28,6 +30,8 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
+        {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
     };
     return table;
 }

@@ -3,8 +3,10 @@
 #include "Main.h"
 
 #include "Icons.h"
+#include "Language.h"
 #include "RefBook.h"
 #include "SpeedButton.h"
+#include "StickyMarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +132,7 @@ void TFormMain::createActions()
     acClose = make("acClose", QStringLiteral("Закрыть"));
     acClose->setIcon(Icons::themed(QStringLiteral("application-exit")));
     acTools = make("acTools", QStringLiteral("Инструменты"), false);
-    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"), false);
+    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"));
     acScheduler = make("acScheduler", QStringLiteral("Планировщик"), false);
     acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
     acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"), false);
@@ -139,9 +141,9 @@ void TFormMain::createActions()
     acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
     acRefBookOrgFormShow =
         make("acRefBookOrgFormShow", QStringLiteral("Организационно-правовая форма"));
-    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"), false);
-    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"), false);
-    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"), false);
+    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"));
+    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"));
+    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"));
     acHideCurColumn = make("acHideCurColumn", QStringLiteral("Скрыть столбец"));
     acShowAllColumns = make("acShowAllColumns", QStringLiteral("Показать все столбцы"));
 
@@ -179,6 +181,13 @@ void TFormMain::createActions()
             [] { RefBookShow(RefBook::BusinessLine); });
     connect(acRefBookOrgFormShow, &QAction::triggered, this,
             [] { RefBookShow(RefBook::OrgRightForm); });
+    connect(acStickyMarks, &QAction::triggered, this, [this] { TFormStickyMarks::open(this); });
+    connect(acSetLanguageEng, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::English); });
+    connect(acSetLanguageRu, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::Russian); });
+    connect(acSetLanguageGerman, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::German); });
     connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
     connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
     connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);

@@ -11,6 +11,9 @@ namespace {
 // Files larger than this are not settings files; they read as empty.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
+// A file that begins with the UTF-8 byte order mark is UTF-8 text.
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xef\xbb\xbf");
+
 bool isSectionHeader(const QString& line, QString* name = nullptr)
 {
     const QString t = line.trimmed();
@@ -69,11 +72,11 @@ void IniFile::load()
         readError_ = QStringLiteral("it holds binary bytes, not text");
         return;
     }
-    static const QByteArray bom("\xEF\xBB\xBF");
     QString text;
-    if (bytes.startsWith(bom)) {
+    if (bytes.startsWith(kUtf8Bom)) {
         utf8_ = true;
-        text = QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
+        text =
+            QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
     } else {
         text = Cp1251::decode(bytes);
     }
@@ -97,8 +100,7 @@ bool IniFile::save()
         text += eol_;
     QString bad;
     const std::optional<QByteArray> bytes =
-        utf8_ ? std::optional<QByteArray>(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8())
-              : Cp1251::encode(text, &bad);
+        utf8_ ? std::optional<QByteArray>(kUtf8Bom + text.toUtf8()) : Cp1251::encode(text, &bad);
     if (!bytes) {
         error_ = QStringLiteral("The text \"%1\" cannot be written to %2 in Windows-1251.")
                      .arg(bad, path_);
