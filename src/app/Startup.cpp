@@ -3,10 +3,13 @@
 #include "DMUnit.h"
 #include "Edit.h"
 #include "Main.h"
+#include "Message.h"
 #include "Options.h"
 #include "RefBook.h"
 #include "RefBookUse.h"
 #include "SSearch2.h"
+#include "Scheduler.h"
+#include "SchedulerEdit.h"
 #include "Search2.h"
 #include "Splash.h"
 #include "TApplication.h"
@@ -24,7 +27,10 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSearch", 20, [] { FormSearch = new TFormSearch(FormMain); }},
         {"FormSchSearch", 0, [] { FormSchSearch = new TFormSchSearch(FormMain); }},
         {"FormOptions", 20, [] { FormOptions = new TFormOptions(FormMain); }},
+        {"FormScheduler", 20, [] { FormScheduler = new TFormScheduler(FormMain); }},
+        {"FormMessage", 20, [] { FormMessage = new TFormMessage(FormMain); }},
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
+        {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
     };

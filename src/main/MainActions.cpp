@@ -2,7 +2,11 @@
 
 #include "Main.h"
 
+#include "Message.h"
+#include "Prompt.h"
 #include "RefBook.h"
+#include "Scheduler.h"
+#include "SchedulerEdit.h"
 #include "SpeedButton.h"
 
 #include <QAction>
@@ -128,10 +132,10 @@ void TFormMain::createActions()
     acClose->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
     acTools = make("acTools", QStringLiteral("Инструменты"), false);
     acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"), false);
-    acScheduler = make("acScheduler", QStringLiteral("Планировщик"), false);
-    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
-    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"), false);
-    acMessage = make("acMessage", QStringLiteral("Задача"), false);
+    acScheduler = make("acScheduler", QStringLiteral("Планировщик"));
+    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"));
+    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"));
+    acMessage = make("acMessage", QStringLiteral("Задача"));
     acJobPostShow = make("acJobPostShow", QStringLiteral("Должность"));
     acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
     acRefBookOrgFormShow =
@@ -176,6 +180,16 @@ void TFormMain::createActions()
             [] { RefBookShow(RefBook::BusinessLine); });
     connect(acRefBookOrgFormShow, &QAction::triggered, this,
             [] { RefBookShow(RefBook::OrgRightForm); });
+    connect(acScheduler, &QAction::triggered, this, [] {
+        if (FormScheduler)
+            Prompt::exec(FormScheduler);
+    });
+    connect(acSchedulerAdd, &QAction::triggered, this, [] { SchedulerAddExecute(); });
+    connect(acSchedulerEdit, &QAction::triggered, this, [] { SchedulerEditExecute(); });
+    connect(acMessage, &QAction::triggered, this, [] {
+        if (FormMessage)
+            Prompt::exec(FormMessage);
+    });
     connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
     connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
     connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);
