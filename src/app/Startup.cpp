@@ -4,10 +4,13 @@
 #include "Edit.h"
 #include "LanguageChoice.h"
 #include "Main.h"
+#include "Message.h"
 #include "Options.h"
 #include "RefBook.h"
 #include "RefBookUse.h"
 #include "SSearch2.h"
+#include "Scheduler.h"
+#include "SchedulerEdit.h"
 #include "Search2.h"
 #include "ShutdownSignals.h"
 #include "Splash.h"
@@ -27,7 +30,10 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSearch", 20, [] { FormSearch = new TFormSearch(FormMain); }},
         {"FormSchSearch", 0, [] { FormSchSearch = new TFormSchSearch(FormMain); }},
         {"FormOptions", 20, [] { FormOptions = new TFormOptions(FormMain); }},
+        {"FormScheduler", 20, [] { FormScheduler = new TFormScheduler(FormMain); }},
+        {"FormMessage", 20, [] { FormMessage = new TFormMessage(FormMain); }},
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
+        {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},

@@ -53,6 +53,9 @@ public:
     dac::Query IBQueryMarked0;
     dac::Query IBQueryExport;
     dac::Query IBQJornal;
+    // The reminder check's own reading of the tasks: every task whose reminder
+    // moment lies after :after and not after :upto, in moment and key order.
+    dac::Query IBQReminders;
 
     dac::StoredProc IBSPMain;
     dac::StoredProc IBSPScheduler;

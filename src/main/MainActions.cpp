@@ -4,7 +4,11 @@
 
 #include "Icons.h"
 #include "Language.h"
+#include "Message.h"
+#include "Prompt.h"
 #include "RefBook.h"
+#include "Scheduler.h"
+#include "SchedulerEdit.h"
 #include "SpeedButton.h"
 #include "StickyMarks.h"
 
@@ -133,10 +137,10 @@ void TFormMain::createActions()
     acClose->setIcon(Icons::themed(QStringLiteral("application-exit")));
     acTools = make("acTools", QStringLiteral("Инструменты"), false);
     acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"));
-    acScheduler = make("acScheduler", QStringLiteral("Планировщик"), false);
-    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
-    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"), false);
-    acMessage = make("acMessage", QStringLiteral("Задача"), false);
+    acScheduler = make("acScheduler", QStringLiteral("Планировщик"));
+    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"));
+    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"));
+    acMessage = make("acMessage", QStringLiteral("Задача"));
     acJobPostShow = make("acJobPostShow", QStringLiteral("Должность"));
     acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
     acRefBookOrgFormShow =
@@ -188,6 +192,16 @@ void TFormMain::createActions()
             [this] { setLanguageCommand(Language::Russian); });
     connect(acSetLanguageGerman, &QAction::triggered, this,
             [this] { setLanguageCommand(Language::German); });
+    connect(acScheduler, &QAction::triggered, this, [] {
+        if (FormScheduler)
+            Prompt::exec(FormScheduler);
+    });
+    connect(acSchedulerAdd, &QAction::triggered, this, [] { SchedulerAddExecute(); });
+    connect(acSchedulerEdit, &QAction::triggered, this, [] { SchedulerEditExecute(); });
+    connect(acMessage, &QAction::triggered, this, [] {
+        if (FormMessage)
+            Prompt::exec(FormMessage);
+    });
     connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
     connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
     connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);
