@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     qtkeychain-qt6-dev dbus gnome-keyring xauth xvfb
+    libxlsxwriter-dev python3-xlrd libreoffice-calc-nogui poppler-utils
 )
 
 missing=()

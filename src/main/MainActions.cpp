@@ -113,9 +113,9 @@ void TFormMain::createActions()
     acPrint->setIcon(st->standardIcon(QStyle::SP_DriveFDIcon));
     acRing = make("acRing", QStringLiteral("Звонок"));
     acRing->setIcon(st->standardIcon(QStyle::SP_MediaVolume));
-    acToExcel = make("acToExcel", QStringLiteral("Excel"), false);
+    acToExcel = make("acToExcel", QStringLiteral("Excel"));
     acToExcel->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    acToHTML = make("acToHTML", QStringLiteral("HTML"), false);
+    acToHTML = make("acToHTML", QStringLiteral("HTML"));
     acToHTML->setIcon(st->standardIcon(QStyle::SP_FileLinkIcon));
     acExport = make("acExport", QStringLiteral("acExport"), false);
     acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
@@ -171,6 +171,8 @@ void TFormMain::createActions()
     connect(acSearch, &QAction::triggered, this, &TFormMain::acSearchExecute);
     connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
     connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
+    connect(acToExcel, &QAction::triggered, this, &TFormMain::acToExcelExecute);
+    connect(acToHTML, &QAction::triggered, this, &TFormMain::acToHTMLExecute);
     connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });
     connect(acBusinessLineShow, &QAction::triggered, this,
             [] { RefBookShow(RefBook::BusinessLine); });
