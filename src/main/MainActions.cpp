@@ -109,7 +109,7 @@ void TFormMain::createActions()
     acSearch->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
     acShowAll = make("acShowAll", QStringLiteral("Все записи"));
     acFastSearch = make("acFastSearch", QString());
-    acPrint = make("acPrint", QStringLiteral("Печать"), false);
+    acPrint = make("acPrint", QStringLiteral("Печать"));
     acPrint->setIcon(st->standardIcon(QStyle::SP_DriveFDIcon));
     acRing = make("acRing", QStringLiteral("Звонок"));
     acRing->setIcon(st->standardIcon(QStyle::SP_MediaVolume));
@@ -171,6 +171,7 @@ void TFormMain::createActions()
     connect(acSearch, &QAction::triggered, this, &TFormMain::acSearchExecute);
     connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
     connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
+    connect(acPrint, &QAction::triggered, this, &TFormMain::acPrintExecute);
     connect(acToExcel, &QAction::triggered, this, &TFormMain::acToExcelExecute);
     connect(acToHTML, &QAction::triggered, this, &TFormMain::acToHTMLExecute);
     connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });

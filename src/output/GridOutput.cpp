@@ -1,12 +1,17 @@
 #include "GridOutput.h"
 
 #include "AppInfo.h"
+#include "Clock.h"
 #include "GridExport.h"
+#include "GridPrinter.h"
 #include "IniLang.h"
 #include "LongWork.h"
 #include "Prompt.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -44,7 +49,30 @@ void exportTo(TDBGridEh* grid, QWidget* parent, const QString& path, GridExport:
 
 namespace GridOutput {
 
-void printPreview(TDBGridEh*, QWidget*) {}
+void printPreview(TDBGridEh* grid, QWidget* parent)
+{
+    if (!grid)
+        return;
+    // The page chosen in a preview stays for the rest of the run.
+    static QPageLayout pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayout);
+    printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+
+    GridPrinter list(grid);
+    list.setFooterText(GridPrinter::dateTimeLine(Clock::now()));
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&list, parent](QPrinter* p) {
+                         LongWork work(parent, GetMiscText(QStringLiteral("Подготовлено строк: %1"),
+                                                           QStringLiteral("M1102")));
+                         list.print(p, [&work](int n) { return work.step(n); });
+                     });
+    Prompt::exec(&dialog);
+    pageLayout = printer.pageLayout();
+}
 
 void exportToExcel(TDBGridEh* grid, QWidget* parent)
 {
