@@ -10,11 +10,14 @@ packages=(
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     qtkeychain-qt6-dev xdg-utils libqt6svg6
     qt6-translations-l10n
+    libxlsxwriter-dev
 )
 if [ "${1:-}" = test ]; then
     # A private keyring session, a virtual display, the checkers of the
-    # desktop entry and the AppStream metadata.
-    packages+=(dbus gnome-keyring xauth xvfb desktop-file-utils appstream)
+    # desktop entry and the AppStream metadata, the readers of the written
+    # workbooks and printed pages.
+    packages+=(dbus gnome-keyring xauth xvfb desktop-file-utils appstream
+        python3-xlrd libreoffice-calc-nogui poppler-utils)
 fi
 
 missing=()

@@ -146,6 +146,12 @@ public:
     void acHideCurColumnExecute();
     void acShowAllColumnsExecute();
     void GetActiveGrid();
+
+    // Output: the printed list, the address labels and the exports.
+    void acPrintExecute();
+    void N26Click();
+    void acToExcelExecute();
+    void acToHTMLExecute();
     // The contact grid that has the focus, or none.
     TDBGridEh* focusedGrid() const;
     void saveGridLayouts();

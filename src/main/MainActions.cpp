@@ -118,13 +118,13 @@ void TFormMain::createActions()
     acSearch->setIcon(Icons::themed(QStringLiteral("edit-find")));
     acShowAll = make("acShowAll", QStringLiteral("Все записи"));
     acFastSearch = make("acFastSearch", QString());
-    acPrint = make("acPrint", QStringLiteral("Печать"), false);
+    acPrint = make("acPrint", QStringLiteral("Печать");
     acPrint->setIcon(Icons::themed(QStringLiteral("document-print")));
     acRing = make("acRing", QStringLiteral("Звонок"));
     acRing->setIcon(Icons::themed(QStringLiteral("call-start")));
-    acToExcel = make("acToExcel", QStringLiteral("Excel"), false);
+    acToExcel = make("acToExcel", QStringLiteral("Excel");
     acToExcel->setIcon(Icons::themed(QStringLiteral("x-office-spreadsheet")));
-    acToHTML = make("acToHTML", QStringLiteral("HTML"), false);
+    acToHTML = make("acToHTML", QStringLiteral("HTML");
     acToHTML->setIcon(Icons::themed(QStringLiteral("text-html")));
     acExport = make("acExport", QStringLiteral("acExport"), false);
     acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
@@ -180,6 +180,9 @@ void TFormMain::createActions()
     connect(acSearch, &QAction::triggered, this, &TFormMain::acSearchExecute);
     connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
     connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
+    connect(acPrint, &QAction::triggered, this, &TFormMain::acPrintExecute);
+    connect(acToExcel, &QAction::triggered, this, &TFormMain::acToExcelExecute);
+    connect(acToHTML, &QAction::triggered, this, &TFormMain::acToHTMLExecute);
     connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });
     connect(acBusinessLineShow, &QAction::triggered, this,
             [] { RefBookShow(RefBook::BusinessLine); });
