@@ -166,6 +166,8 @@ void TestIniFile::byteOrderMarkMeansUtf8BothWays()
     QVERIFY(ini.writeString("DataBase", "Server", "Дом"));
     QCOMPARE(contents(), "\xEF\xBB\xBF[DataBase]\r\nuser=" + QString("Ёжик").toUtf8() +
                              "\r\nServer=" + QString("Дом").toUtf8() + "\r\n");
+}
+
 void TestIniFile::utf8FileWithByteOrderMark()
 {
     put("\xef\xbb\xbf[Misc]\r\nM002=" + QStringLiteral("Löschen?").toUtf8() + "\r\n");
