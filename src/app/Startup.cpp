@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "About.h"
 #include "DMUnit.h"
 #include "Edit.h"
 #include "LanguageChoice.h"
@@ -29,6 +30,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormAbout", 0, [] { FormAbout = new TFormAbout(FormMain); }},
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
         {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
     };
