@@ -20,7 +20,7 @@ namespace {
 
 QString settingsFile()
 {
-    return DM ? DM->settingsFile() : AppInfo::programFolder() + QStringLiteral("Phones.ini");
+    return AppInfo::programFolder() + QStringLiteral("Phones.ini");
 }
 
 // The program's windows with this name, the main window's own dialogs included.
