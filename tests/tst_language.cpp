@@ -130,6 +130,10 @@ void TestLanguage::englishReachesWindowsGridsNavigatorsAndGroups()
     QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Datensatz hinzufügen"));
     QCOMPARE(groupName(*other, 4), QStringLiteral("Kollegen"));
     QCOMPARE(IniFile(settingsFile()).readString("Language", "Autoloadlng", ""), "GR");
+    // Qt's own dialogs follow: its installed German translations are loaded.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    FormMain->acSetLanguageEng->trigger();
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 void TestLanguage::russianWithoutItsFileAfterEnglish()
