@@ -49,6 +49,7 @@ private slots:
     void navigatorWithSevenButtons();
     void deletedBuiltinGroupIsSkipped();
     void lockedGroupStopsTheChoice();
+    void withoutDatabaseTheWindowsStillChange();
     void twoNotesWithTheirOwnTexts();
 
 private:
@@ -231,6 +232,16 @@ void TestLanguage::lockedGroupStopsTheChoice()
     QVERIFY(!storedLanguage(settingsFile()));                             // not stored
     other->IBTrMain.rollback();
     QCOMPARE(groupName(*DM, 1), QStringLiteral("Все контакты")); // nothing half-renamed
+}
+
+void TestLanguage::withoutDatabaseTheWindowsStillChange()
+{
+    DM->closeTables();
+    DM->IBPhones.close();
+    FormMain->acSetLanguageEng->trigger();
+    QVERIFY(prompts_->messages.empty());
+    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record"));
+    QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::English));
 }
 
 void TestLanguage::twoNotesWithTheirOwnTexts()

@@ -111,8 +111,12 @@ void TFormMain::DBNavigatorLoadLanguage()
 
 bool TFormMain::TreeViewMainLoadLanguage()
 {
+    // Without a database there is no group to rename nor a tree to rebuild;
+    // the language still reaches the windows.
+    if (!DM || !DM->IBPhones.connected())
+        return true;
     bool ok = true;
-    if (DM && LangFile) {
+    if (LangFile) {
         dac::Table& groups = DM->TabTreeLngSet;
         try {
             if (!groups.active())
