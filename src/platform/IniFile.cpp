@@ -58,8 +58,8 @@ void IniFile::load()
         return;
     const QByteArray bytes = f.readAll();
     utf8_ = bytes.startsWith(kUtf8Bom);
-    const QString text = utf8_ ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
-                               : Cp1251::decode(bytes);
+    const QString text =
+        utf8_ ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : Cp1251::decode(bytes);
     if (text.isEmpty())
         return;
     eol_ = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n'))
