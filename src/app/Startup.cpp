@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "About.h"
 #include "DMUnit.h"
 #include "Edit.h"
 #include "LanguageChoice.h"
@@ -36,6 +37,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormAbout", 0, [] { FormAbout = new TFormAbout(FormMain); }},
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
         {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
     };
