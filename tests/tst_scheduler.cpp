@@ -44,6 +44,7 @@ private slots:
     void checkLeavesAnEditInProgress();
     void missingSoundFileOpensSilently();
     void soundFileFromTheSettings();
+    void minuteNumbers();
     void reminderTimeText_data();
     void reminderTimeText();
 
@@ -223,6 +224,9 @@ void TestScheduler::lateCheckRaisesSkippedMinutesOnce()
     scheduler_->CheckReminders();
     QCOMPARE(windows().size(), 3);
     QCOMPARE(launcher_->count(Kind::PlaySound), 3);
+    // The check reads only the tasks it raises, through its index.
+    QVERIFY2(dm_->IBQReminders.plan().contains("IDX_SCHEDULER_REMINDER"),
+             qPrintable(dm_->IBQReminders.plan()));
 }
 
 void TestScheduler::twoTasksInOneMinute()
@@ -308,6 +312,17 @@ void TestScheduler::soundFileFromTheSettings()
     QCOMPARE(TFormScheduler::soundFile(), folder + "Sounds/Bell.wav");
     dm_->OnTaskSound = "/usr/share/sounds/bell.wav";
     QCOMPARE(TFormScheduler::soundFile(), QString("/usr/share/sounds/bell.wav"));
+}
+
+void TestScheduler::minuteNumbers()
+{
+    for (const QDateTime& t :
+         {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(1999, 12, 31), QTime(23, 59)),
+          QDateTime(QDate(1, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 29), QTime(2, 30)),
+          QDateTime(QDate(9999, 12, 31), QTime(23, 59))})
+        QCOMPARE(ReminderCheck::fromMinuteNumber(ReminderCheck::minuteNumber(t)), t);
+    QCOMPARE(ReminderCheck::minuteNumber(QDateTime(QDate(2000, 1, 2), QTime(1, 5, 59))),
+             qint64(24 * 60 + 65));
 }
 
 void TestScheduler::reminderTimeText_data()
