@@ -50,6 +50,9 @@ private slots:
 
     void addThenCancelLeavesTheTable();
     void addThenOkStoresWithZeroLeads();
+    void refusedStoreIsReportedAndStaysPending();
+    void gridDoubleClickOpensTheEditor();
+    void reminderOverAModalWindowCanBeClosed();
     void deleteAsksFirst();
     void dateFilterReplaces();
     void pickLists();
@@ -380,6 +383,53 @@ void TestScheduler::addThenOkStoresWithZeroLeads()
     QVERIFY(!t.fieldByName("SH_NUM")->isNull());
     for (const char* lead : {"NotyfiBehindDays", "NotyfiBehindHours", "NotyfiBehindMin"})
         QCOMPARE(t.fieldByName(lead)->value(), QVariant(0));
+}
+
+void TestScheduler::refusedStoreIsReportedAndStaysPending()
+{
+    addTask(1, "2026-03-10", "9", "0");
+    dac::Table& t = dm_->TabScheduler;
+    t.open();
+    t.edit();
+    t.fieldByName("ContactHour")->setValue(70000); // more than the column holds
+    scheduler_->show();
+    scheduler_->BitBtn1->click();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QVERIFY(!scheduler_->isVisible());
+    QCOMPARE(t.state(), dac::Dataset::State::Edit);
+    // "Отмена" of the editor then drops it.
+    FormSchedulerEdit->BitBtn2->click();
+    QCOMPARE(t.state(), dac::Dataset::State::Browse);
+    QCOMPARE(t.fieldByName("ContactHour")->asInteger(), 9);
+}
+
+void TestScheduler::gridDoubleClickOpensTheEditor()
+{
+    QStringList shown;
+    prompts_->onExec = [&](QObject* w) {
+        shown << w->objectName();
+        return 0;
+    };
+    emit scheduler_->DBGridEh1->gridDblClick();
+    QCOMPARE(shown, QStringList{"FormSchedulerEdit"});
+    QCOMPARE(scheduler_->TimerScheduler->interval(), 60000);
+    QVERIFY(scheduler_->TimerScheduler->isActive());
+}
+
+void TestScheduler::reminderOverAModalWindowCanBeClosed()
+{
+    addTask(1, "2026-03-10", "9", "0");
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
+    scheduler_->CheckReminders();
+    QCOMPARE(windows().size(), 1);
+    // Modal itself, so that the open modal window does not block its OK.
+    QCOMPARE(windows()[0]->windowModality(), Qt::ApplicationModal);
+    windows()[0]->BitBtn1->click();
+    QCOMPARE(windows().size(), 0);
+    QVERIFY(modal.isVisible());
 }
 
 void TestScheduler::deleteAsksFirst()
