@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "Edit.h"
+#include "LanguageChoice.h"
 #include "Main.h"
 #include "Message.h"
 #include "Options.h"
@@ -11,7 +12,9 @@
 #include "Scheduler.h"
 #include "SchedulerEdit.h"
 #include "Search2.h"
+#include "ShutdownSignals.h"
 #include "Splash.h"
+#include "StickyMarks.h"
 #include "TApplication.h"
 #include "setphone.h"
 
@@ -33,6 +36,8 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
+        {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
     };
     return table;
 }
@@ -64,14 +69,30 @@ void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash)
     }
 }
 
+void handleShutdownSignals(TDM* dm)
+{
+    ShutdownSignals* guard = ShutdownSignals::install();
+    if (dm)
+        QObject::connect(&dm->IBPhones, &dac::Connection::afterConnect, guard,
+                         [] { ShutdownSignals::reinstall(); });
+    QObject::connect(guard, &ShutdownSignals::shutdownRequested, guard, [](int) {
+        if (FormMain)
+            FormMain->close();
+        else
+            QApplication::quit();
+    });
+}
+
 int run()
 {
+    ShutdownSignals::install(); // taken again once the database is attached
     auto* splash = new TFormSplash;
     splash->show();
     splash->repaint();
     QApplication::processEvents();
 
     TDM* dm = createDataModule();
+    handleShutdownSignals(dm);
     createWindows(creationTable(), splash);
 
     splash->hide();
