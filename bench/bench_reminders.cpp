@@ -65,5 +65,6 @@ int main(int argc, char** argv)
     measure(dm, 100);
     addTasks(dm, 100, 10000);
     measure(dm, 10000);
+    out << "plan: " << dm.IBQReminders.plan() << "\n";
     return 0;
 }

@@ -114,6 +114,13 @@ CREATE INDEX IDX_JORNAL_ID ON JORNAL (ID);
 CREATE INDEX IDX_MAIN_GR_NUM ON MAIN (GR_NUM);
 CREATE INDEX IDX_GROUPS_PARENT ON GROUPS (PARENT_GROUP);
 
+-- The reminder check reads only the tasks whose reminder moment (minutes from
+-- 2000-01-01 0:00: the due moment less the lead) falls in the minutes it covers.
+CREATE INDEX IDX_SCHEDULER_REMINDER ON SCHEDULER COMPUTED BY
+    ((CAST("ContactDate" - DATE '2000-01-01' AS BIGINT) - COALESCE("NotyfiBehindDays", 0))
+     * 1440 + (COALESCE("ContactHour", 0) - COALESCE("NotyfiBehindHours", 0)) * 60
+     + COALESCE("ContactMin", 0) - COALESCE("NotyfiBehindMin", 0));
+
 -- One sequence per table hands out the keys; the procedures skip any value a
 -- row already holds, so a key is never given twice.
 CREATE SEQUENCE GEN_MAIN;

@@ -44,11 +44,15 @@ private slots:
     void checkLeavesAnEditInProgress();
     void missingSoundFileOpensSilently();
     void soundFileFromTheSettings();
+    void minuteNumbers();
     void reminderTimeText_data();
     void reminderTimeText();
 
     void addThenCancelLeavesTheTable();
     void addThenOkStoresWithZeroLeads();
+    void refusedStoreIsReportedAndStaysPending();
+    void gridDoubleClickOpensTheEditor();
+    void reminderOverAModalWindowCanBeClosed();
     void deleteAsksFirst();
     void dateFilterReplaces();
     void pickLists();
@@ -223,6 +227,9 @@ void TestScheduler::lateCheckRaisesSkippedMinutesOnce()
     scheduler_->CheckReminders();
     QCOMPARE(windows().size(), 3);
     QCOMPARE(launcher_->count(Kind::PlaySound), 3);
+    // The check reads only the tasks it raises, through its index.
+    QVERIFY2(dm_->IBQReminders.plan().contains("IDX_SCHEDULER_REMINDER"),
+             qPrintable(dm_->IBQReminders.plan()));
 }
 
 void TestScheduler::twoTasksInOneMinute()
@@ -310,6 +317,17 @@ void TestScheduler::soundFileFromTheSettings()
     QCOMPARE(TFormScheduler::soundFile(), QString("/usr/share/sounds/bell.wav"));
 }
 
+void TestScheduler::minuteNumbers()
+{
+    for (const QDateTime& t :
+         {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(1999, 12, 31), QTime(23, 59)),
+          QDateTime(QDate(1, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 29), QTime(2, 30)),
+          QDateTime(QDate(9999, 12, 31), QTime(23, 59))})
+        QCOMPARE(ReminderCheck::fromMinuteNumber(ReminderCheck::minuteNumber(t)), t);
+    QCOMPARE(ReminderCheck::minuteNumber(QDateTime(QDate(2000, 1, 2), QTime(1, 5, 59))),
+             qint64(24 * 60 + 65));
+}
+
 void TestScheduler::reminderTimeText_data()
 {
     QTest::addColumn<int>("hour");
@@ -365,6 +383,53 @@ void TestScheduler::addThenOkStoresWithZeroLeads()
     QVERIFY(!t.fieldByName("SH_NUM")->isNull());
     for (const char* lead : {"NotyfiBehindDays", "NotyfiBehindHours", "NotyfiBehindMin"})
         QCOMPARE(t.fieldByName(lead)->value(), QVariant(0));
+}
+
+void TestScheduler::refusedStoreIsReportedAndStaysPending()
+{
+    addTask(1, "2026-03-10", "9", "0");
+    dac::Table& t = dm_->TabScheduler;
+    t.open();
+    t.edit();
+    t.fieldByName("ContactHour")->setValue(70000); // more than the column holds
+    scheduler_->show();
+    scheduler_->BitBtn1->click();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QVERIFY(!scheduler_->isVisible());
+    QCOMPARE(t.state(), dac::Dataset::State::Edit);
+    // "Отмена" of the editor then drops it.
+    FormSchedulerEdit->BitBtn2->click();
+    QCOMPARE(t.state(), dac::Dataset::State::Browse);
+    QCOMPARE(t.fieldByName("ContactHour")->asInteger(), 9);
+}
+
+void TestScheduler::gridDoubleClickOpensTheEditor()
+{
+    QStringList shown;
+    prompts_->onExec = [&](QObject* w) {
+        shown << w->objectName();
+        return 0;
+    };
+    emit scheduler_->DBGridEh1->gridDblClick();
+    QCOMPARE(shown, QStringList{"FormSchedulerEdit"});
+    QCOMPARE(scheduler_->TimerScheduler->interval(), 60000);
+    QVERIFY(scheduler_->TimerScheduler->isActive());
+}
+
+void TestScheduler::reminderOverAModalWindowCanBeClosed()
+{
+    addTask(1, "2026-03-10", "9", "0");
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
+    scheduler_->CheckReminders();
+    QCOMPARE(windows().size(), 1);
+    // Modal itself, so that the open modal window does not block its OK.
+    QCOMPARE(windows()[0]->windowModality(), Qt::ApplicationModal);
+    windows()[0]->BitBtn1->click();
+    QCOMPARE(windows().size(), 0);
+    QVERIFY(modal.isVisible());
 }
 
 void TestScheduler::deleteAsksFirst()

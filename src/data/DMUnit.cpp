@@ -37,22 +37,23 @@ const char* const kJournalQuery = "select UPDATES_DATE, UPDATES_TIME from JORNAL
                                   "  where\n"
                                   "      UPDATES_DATE=(select max(UPDATES_DATE) from JORNAL jr2))";
 
-// A task's reminder moment: its due date, hour and minute, less its lead in
-// days, hours and minutes, each with its carry (a lead crossing an hour, a day
-// or midnight). Empty hours, minutes and leads count as 0; a task without a date
-// has no moment. Dates far enough from the calendar's ends keep every moment
-// a lead can reach (at most about 94 years) valid.
+// A task's reminder moment, as a count of minutes from 2000-01-01 0:00: its due
+// date, hour and minute less its lead in days, hours and minutes, summed as
+// one number, so that a lead may cross an hour, a day or midnight. Empty
+// hours, minutes and leads count as 0; a task without a date has no moment.
+// The expression is that of the index IDX_SCHEDULER_REMINDER, written the same
+// so that the check reads only the tasks it raises.
+#define TELVARI_REMINDER_MOMENT                                                                    \
+    "((cast(\"ContactDate\" - date '2000-01-01' as bigint) - coalesce(\"NotyfiBehindDays\", 0))"   \
+    " * 1440 + (coalesce(\"ContactHour\", 0) - coalesce(\"NotyfiBehindHours\", 0)) * 60"           \
+    " + coalesce(\"ContactMin\", 0) - coalesce(\"NotyfiBehindMin\", 0))"
 const char* const kRemindersQuery =
     "select SH_NUM, \"Contact\", \"ContactDate\", \"ContactHour\", \"ContactMin\",\n"
-    " \"ContactDesc\", MOMENT from (\n"
-    " select s.*, case when \"ContactDate\" between date '0100-01-01' and date '9899-12-31'\n"
-    "  then dateadd(minute, coalesce(\"ContactMin\", 0) - coalesce(\"NotyfiBehindMin\", 0),\n"
-    "  dateadd(hour, coalesce(\"ContactHour\", 0) - coalesce(\"NotyfiBehindHours\", 0),\n"
-    "  dateadd(day, -coalesce(\"NotyfiBehindDays\", 0), cast(\"ContactDate\" as timestamp))))\n"
-    "  end as MOMENT\n"
-    " from SCHEDULER s)\n"
-    "where MOMENT > :after and MOMENT <= :upto\n"
-    "order by MOMENT, SH_NUM";
+    " \"ContactDesc\", " TELVARI_REMINDER_MOMENT " as MOMENT\n"
+    "from SCHEDULER\n"
+    "where " TELVARI_REMINDER_MOMENT " between :first and :upto\n"
+    "order by 7, SH_NUM";
+#undef TELVARI_REMINDER_MOMENT
 
 } // namespace
 

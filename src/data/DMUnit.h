@@ -54,7 +54,8 @@ public:
     dac::Query IBQueryExport;
     dac::Query IBQJornal;
     // The reminder check's own reading of the tasks: every task whose reminder
-    // moment lies after :after and not after :upto, in moment and key order.
+    // moment (minutes from 2000-01-01 0:00) lies from :first to :upto, in
+    // moment and key order.
     dac::Query IBQReminders;
 
     dac::StoredProc IBSPMain;

@@ -4,7 +4,28 @@
 
 #include <QTime>
 
+namespace {
+const QDate kEpoch(2000, 1, 1);
+constexpr qint64 kDay = 24 * 60;
+} // namespace
+
 ReminderCheck::ReminderCheck(const QDateTime& start) : checkedUpTo_(minuteOf(start)) {}
+
+qint64 ReminderCheck::minuteNumber(const QDateTime& t)
+{
+    return kEpoch.daysTo(t.date()) * kDay + t.time().hour() * 60 + t.time().minute();
+}
+
+QDateTime ReminderCheck::fromMinuteNumber(qint64 minutes)
+{
+    qint64 days = minutes / kDay;
+    qint64 rest = minutes % kDay;
+    if (rest < 0) {
+        rest += kDay;
+        --days;
+    }
+    return QDateTime(kEpoch.addDays(days), QTime(int(rest / 60), int(rest % 60)));
+}
 
 QDateTime ReminderCheck::minuteOf(const QDateTime& t)
 {
@@ -22,8 +43,8 @@ std::vector<Reminder> ReminderCheck::due(const QDateTime& now)
 
     dac::Query& q = DM->IBQReminders;
     q.close();
-    q.params.setValue(QStringLiteral("after"), checkedUpTo_);
-    q.params.setValue(QStringLiteral("upto"), upTo);
+    q.params.setValue(QStringLiteral("first"), minuteNumber(checkedUpTo_) + 1);
+    q.params.setValue(QStringLiteral("upto"), minuteNumber(upTo));
     std::vector<Reminder> out;
     try {
         q.open();
@@ -37,7 +58,7 @@ std::vector<Reminder> ReminderCheck::due(const QDateTime& now)
             r.hour = q.valueAt(row, 3).toInt();
             r.minute = q.valueAt(row, 4).toInt();
             r.description = q.valueAt(row, 5).toString();
-            r.moment = q.valueAt(row, 6).toDateTime();
+            r.moment = fromMinuteNumber(q.valueAt(row, 6).toLongLong());
             out.push_back(std::move(r));
         }
         q.close();

@@ -41,6 +41,10 @@ public:
 
     // A date and time cut to its minute.
     static QDateTime minuteOf(const QDateTime& t);
+    // A wall-clock minute as a count of minutes from 2000-01-01 0:00, the
+    // reminder query's measure, and back.
+    static qint64 minuteNumber(const QDateTime& t);
+    static QDateTime fromMinuteNumber(qint64 minutes);
 
 private:
     QDateTime checkedUpTo_;
