@@ -270,7 +270,7 @@ void TFormMain::createMenus()
     N25 = menu("N25", QStringLiteral("Печать"));
     N26 = new QAction(QStringLiteral("Печать наклеек"), N25);
     N26->setObjectName(QStringLiteral("N26"));
-    N26->setEnabled(false); // label printing comes with its own window
+    connect(N26, &QAction::triggered, this, &TFormMain::N26Click);
     N25->addAction(N26);
 
     N13 = menu("N13", QStringLiteral("Справочники"));

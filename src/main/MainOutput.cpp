@@ -3,7 +3,9 @@
 
 #include "Main.h"
 
+#include "DMUnit.h"
 #include "GridOutput.h"
+#include "LabelPrint.h"
 
 void TFormMain::acToExcelExecute()
 {
@@ -23,4 +25,9 @@ void TFormMain::acPrintExecute()
     GridOutput::printPreview(CurrentGrid, this);
 }
 
-void TFormMain::N26Click() {}
+void TFormMain::N26Click()
+{
+    GetActiveGrid();
+    if (DM)
+        LabelPrint::run(*DM, CurrentGrid, this);
+}
