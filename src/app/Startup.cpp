@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "Edit.h"
+#include "ExportU.h"
 #include "Main.h"
 #include "Options.h"
 #include "RefBook.h"
@@ -27,6 +28,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormExport", 0, [] { FormExport = new TFormExport(FormMain); }},
     };
     return table;
 }

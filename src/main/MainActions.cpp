@@ -117,7 +117,7 @@ void TFormMain::createActions()
     acToExcel->setIcon(st->standardIcon(QStyle::SP_FileIcon));
     acToHTML = make("acToHTML", QStringLiteral("HTML"));
     acToHTML->setIcon(st->standardIcon(QStyle::SP_FileLinkIcon));
-    acExport = make("acExport", QStringLiteral("acExport"), false);
+    acExport = make("acExport", QStringLiteral("acExport"));
     acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
     acOptionsShow->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
     acAbout = make("acAbout", QStringLiteral("О программе"));
@@ -172,6 +172,7 @@ void TFormMain::createActions()
     connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
     connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
     connect(acPrint, &QAction::triggered, this, &TFormMain::acPrintExecute);
+    connect(acExport, &QAction::triggered, this, &TFormMain::acExportExecute);
     connect(acToExcel, &QAction::triggered, this, &TFormMain::acToExcelExecute);
     connect(acToHTML, &QAction::triggered, this, &TFormMain::acToHTMLExecute);
     connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });

@@ -4,8 +4,10 @@
 #include "Main.h"
 
 #include "DMUnit.h"
+#include "ExportU.h"
 #include "GridOutput.h"
 #include "LabelPrint.h"
+#include "Prompt.h"
 
 void TFormMain::acToExcelExecute()
 {
@@ -30,4 +32,10 @@ void TFormMain::N26Click()
     GetActiveGrid();
     if (DM)
         LabelPrint::run(*DM, CurrentGrid, this);
+}
+
+void TFormMain::acExportExecute()
+{
+    if (FormExport)
+        Prompt::exec(FormExport);
 }
