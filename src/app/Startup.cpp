@@ -3,6 +3,7 @@
 #include "About.h"
 #include "DMUnit.h"
 #include "Edit.h"
+#include "ExportU.h"
 #include "LanguageChoice.h"
 #include "Main.h"
 #include "Message.h"
@@ -40,6 +41,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormAbout", 0, [] { FormAbout = new TFormAbout(FormMain); }},
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
         {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
+        {"FormExport", 0, [] { FormExport = new TFormExport(FormMain); }},
     };
     return table;
 }
