@@ -10,6 +10,7 @@
 #include "Search2.h"
 #include "Splash.h"
 #include "TApplication.h"
+#include "Tools.h"
 #include "setphone.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormTools", 10, [] { FormTools = new TFormTools(FormMain); }},
     };
     return table;
 }

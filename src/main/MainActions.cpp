@@ -126,7 +126,7 @@ void TFormMain::createActions()
     acHelp->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
     acClose = make("acClose", QStringLiteral("Закрыть"));
     acClose->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
-    acTools = make("acTools", QStringLiteral("Инструменты"), false);
+    acTools = make("acTools", QStringLiteral("Инструменты"));
     acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"), false);
     acScheduler = make("acScheduler", QStringLiteral("Планировщик"), false);
     acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
@@ -162,6 +162,7 @@ void TFormMain::createActions()
     connect(acClose, &QAction::triggered, this, &QWidget::close);
     connect(acHelp, &QAction::triggered, this, &TFormMain::acHelpExecute);
     connect(acOptionsShow, &QAction::triggered, this, &TFormMain::acOptionsShowExecute);
+    connect(acTools, &QAction::triggered, this, &TFormMain::acToolsExecute);
     connect(acAbout, &QAction::triggered, this, &TFormMain::acAboutExecute);
     connect(acEdit, &QAction::triggered, this, &TFormMain::acEditExecute);
     connect(acAdd, &QAction::triggered, this, &TFormMain::acAddExecute);

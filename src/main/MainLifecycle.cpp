@@ -17,6 +17,7 @@
 #include "Options.h"
 #include "Prompt.h"
 #include "TApplication.h"
+#include "Tools.h"
 #include "servis.h"
 #include "setphone.h"
 
@@ -182,6 +183,12 @@ void TFormMain::acOptionsShowExecute()
 {
     if (FormOptions)
         Prompt::exec(FormOptions);
+}
+
+void TFormMain::acToolsExecute()
+{
+    if (FormTools)
+        Prompt::exec(FormTools);
 }
 
 void TFormMain::acAboutExecute()
