@@ -1,9 +1,11 @@
 // The tools window: its file-name fields, and the backup and restore commands
 // over a real database with the embedded engine.
 
+#include "AppInfo.h"
 #include "DMUnit.h"
 #include "Fakes.h"
 #include "FilenameEdit.h"
+#include "Main.h"
 #include "TestDb.h"
 #include "Tools.h"
 
@@ -33,6 +35,7 @@ private slots:
     void emptyFieldsCloseNothing();
     void restoreOntoOwnDatabaseIsRefused();
     void restoreAsksBeforeReplacing();
+    void mainWindowOpensItAndLeavesTheServiceAlone();
 
 private:
     int contacts(const QString& path);
@@ -283,6 +286,35 @@ void TestTools::restoreAsksBeforeReplacing()
     QCOMPARE(prompts_->messages[3].icon, Prompt::Icon::Information);
     QCOMPARE(contacts(file("target.gdb")), 2);
     QVERIFY(dm_->IBPhones.connected());
+}
+
+void TestTools::mainWindowOpensItAndLeavesTheServiceAlone()
+{
+    AppInfo::setProgramFolder(dir_->path());
+    auto* main = new TFormMain;
+    FormMain = main;
+    FormTools = w_.get();
+    QObject* shown = nullptr;
+    prompts_->onExec = [&](QObject* window) {
+        shown = window;
+        return 0;
+    };
+    QVERIFY(main->acTools->isEnabled());
+    main->acTools->trigger();
+    QCOMPARE(shown, static_cast<QObject*>(w_.get()));
+
+    // While a service runs the journal check does not attach to the database.
+    dm_->IBPhones.close();
+    dm_->ServiceRunning = true;
+    main->DataUpdateTimerTimer();
+    QVERIFY(!dm_->IBPhones.connected());
+    dm_->ServiceRunning = false;
+    main->DataUpdateTimerTimer();
+    QVERIFY(dm_->IBPhones.connected());
+    QVERIFY(prompts_->messages.empty());
+    delete main;
+    FormMain = nullptr;
+    FormTools = nullptr;
 }
 
 QTEST_MAIN(TestTools)
