@@ -5,6 +5,7 @@
 #include "DMUnit.h"
 #include "Fakes.h"
 #include "FilenameEdit.h"
+#include "IniLang.h"
 #include "Main.h"
 #include "TestDb.h"
 #include "Tools.h"
@@ -17,6 +18,19 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace {
+// A message as the window shows it, without its arguments.
+QString misc(const char* key)
+{
+    return GetMiscText(QString(), QString::fromLatin1(key));
+}
+// The first line of a message.
+QString firstLine(const char* key)
+{
+    return misc(key).section(QStringLiteral("\r\n"), 0, 0);
+}
+} // namespace
 
 class TestTools : public QObject
 {
@@ -203,7 +217,7 @@ void TestTools::backupFailureIsReportedAndReconnects()
     w_->acBackup->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     QCOMPARE(prompts_->messages[0].icon, Prompt::Icon::Critical);
-    QVERIFY(prompts_->messages[0].text.startsWith(QStringLiteral("The backup failed.")));
+    QVERIFY(prompts_->messages[0].text.startsWith(firstLine("M1203")));
     QVERIFY(dm_->IBPhones.connected());
     QVERIFY(dm_->TabMain.active());
     QVERIFY(!dm_->ServiceRunning);
@@ -219,7 +233,7 @@ void TestTools::backupFailureIsReportedAndReconnects()
     prompts_->answers = {Prompt::Yes};
     w_->acRestore->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(3));
-    QVERIFY(prompts_->messages[2].text.startsWith(QStringLiteral("The restore failed.")));
+    QVERIFY(prompts_->messages[2].text.startsWith(firstLine("M1208")));
     QVERIFY(dm_->IBPhones.connected());
     dm_->IBPhones.close();
     QCOMPARE(contacts(file("other.gdb")), 2);
@@ -232,8 +246,7 @@ void TestTools::emptyFieldsCloseNothing()
     w_->edtResBackUpName->setText(file("b.gbk"));
     w_->acRestore->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
-    QCOMPARE(prompts_->messages[0].text,
-             QStringLiteral("Enter the database file and the backup file."));
+    QCOMPARE(prompts_->messages[0].text, misc("M1204"));
     QVERIFY(dm_->TabMain.active());
 }
 
@@ -249,7 +262,7 @@ void TestTools::restoreOntoOwnDatabaseIsRefused()
     w_->edtResBackUpName->setText(file("b.gbk"));
     w_->acRestore->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
-    QVERIFY(prompts_->messages[1].text.contains(QStringLiteral("is the one this program")));
+    QCOMPARE(prompts_->messages[1].text, misc("M1205").arg(dir_->path() + "/./phones.gdb"));
     // Nothing was closed: the current row is where it was.
     QCOMPARE(dm_->TabMain.fieldByName("NUM_MAIN")->asInteger(), 2);
 }

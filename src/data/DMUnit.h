@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppInfo.h"
 #include "Connection.h"
 #include "DataSource.h"
 #include "DbError.h"
@@ -17,6 +18,8 @@
 #include <optional>
 
 #include <vector>
+
+class IniFile;
 
 // The data module: the program's one connection, its transactions, tables,
 // queries, key procedures and data sources, and the values read from the
@@ -50,6 +53,9 @@ public:
     dac::Query IBQueryMarked0;
     dac::Query IBQueryExport;
     dac::Query IBQJornal;
+    // The reminder check's own reading of the tasks: every task whose reminder
+    // moment lies after :after and not after :upto, in moment and key order.
+    dac::Query IBQReminders;
 
     dac::StoredProc IBSPMain;
     dac::StoredProc IBSPScheduler;
@@ -104,7 +110,11 @@ public:
     // Closes every open table, then opens every closed one.
     void ReConnect();
     // The settings file.
-    QString settingsFile() const { return ExePath + QStringLiteral("Phones.ini"); }
+    // Beside the program in a portable copy, in the user's folder otherwise.
+    QString settingsFile() const
+    {
+        return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    }
 
     // Backup and restore through the service manager of the settings' server
     // (the embedded engine's when they name none). Each closes the connection,
@@ -168,7 +178,15 @@ private:
     // DBConnect after a service; a failure of the service wins over one of
     // the reconnection, whose text is added.
     void reconnectAfterService(const std::optional<dac::DbError>& failure);
+    // The password the credential store holds for the settings file; a
+    // "pass" line of the file is moved into the store and removed from the
+    // file, or, when the store is out of reach, left there with the file
+    // readable by its owner only.
+    std::optional<QString> takePasswordFromFile(IniFile& ini);
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+
+    // Whether this copy started the local server (stopped again at the end).
+    bool serverStarted_ = false;
 };
 
 // The program's one data module, set while it exists.

@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class TCalculatorDialog;
 class TDBGridEh;
 class TLetterBar;
+enum class Language;
 
 namespace dac {
 class Dataset;
@@ -146,10 +147,26 @@ public:
     void acHideCurColumnExecute();
     void acShowAllColumnsExecute();
     void GetActiveGrid();
+
+    // Output: the printed list, the address labels and the exports.
+    void acPrintExecute();
+    void N26Click();
+    void acToExcelExecute();
+    void acToHTMLExecute();
     // The contact grid that has the focus, or none.
     TDBGridEh* focusedGrid() const;
     void saveGridLayouts();
     void restoreGridLayouts();
+
+    // Language: applies a choice (false when renaming the built-in groups
+    // failed), the stored choice at start, and the steps of applying one.
+    bool LoadLanguage(Language language);
+    void AutoLoadLangSet();
+    void TranslateGrid(const QString& code);
+    void DBNavigatorLoadLanguage();
+    bool TreeViewMainLoadLanguage();
+    // A menu command: applies the choice and stores it.
+    void setLanguageCommand(Language language);
 
     // The date text with a date picture, by the system locale.
     static QString DateFormatStr(const QString& picture, const QDate& date);
@@ -166,6 +183,8 @@ private:
     void createTreePanel();
     void createPages();
     void createStatusBar();
+    // Shortcuts, Alt letters, tab order, names of picture-only buttons.
+    void createKeyboard();
     void treeSelectionSettled();
 
     QTimer* treeChangeDelay_;

@@ -15,4 +15,7 @@ void printPreview(TDBGridEh* grid, QWidget* parent);
 // workbook, title row first; reports when the file has been written.
 void exportToExcel(TDBGridEh* grid, QWidget* parent);
 
+// The same as a web page.
+void exportToHtml(TDBGridEh* grid, QWidget* parent);
+
 } // namespace GridOutput

@@ -53,7 +53,8 @@ struct FileRequest
     QString caption;
     QString filter; // "Pictures (*.jpg *.bmp)|..." in Qt's form: "Pictures (*.jpg *.bmp);;All (*)"
     QString directory;
-    QString path; // the chosen file
+    QString path;           // the chosen file
+    QString selectedFilter; // the file type chosen in the dialog, when it offers several
 };
 
 class Handler

@@ -100,11 +100,12 @@ int WidgetPrompts::exec(QObject* window)
 bool WidgetPrompts::file(Prompt::FileRequest& request)
 {
     QWidget* parent = QApplication::activeWindow();
-    const QString path = request.mode == Prompt::FileRequest::Mode::Open
-                             ? QFileDialog::getOpenFileName(parent, request.caption,
-                                                            request.directory, request.filter)
-                             : QFileDialog::getSaveFileName(parent, request.caption,
-                                                            request.directory, request.filter);
+    const QString path =
+        request.mode == Prompt::FileRequest::Mode::Open
+            ? QFileDialog::getOpenFileName(parent, request.caption, request.directory,
+                                           request.filter)
+            : QFileDialog::getSaveFileName(parent, request.caption, request.directory,
+                                           request.filter, &request.selectedFilter);
     if (path.isEmpty())
         return false;
     request.path = path;
