@@ -146,6 +146,7 @@ private slots:
     void programFailuresKeepDataAndReconnect_data();
     void programFailuresKeepDataAndReconnect();
     void restoreReplacesAnUnusedDatabase();
+    void programThroughTheServer();
 
 private:
     std::unique_ptr<TestDb> full_;
@@ -333,6 +334,55 @@ void TestService::restoreReplacesAnUnusedDatabase()
     QCOMPARE(contactCount(f.file("new.gdb")), 300);
     QCOMPARE(contactCount(old), 300);
     QVERIFY(!QFileInfo::exists(old + QStringLiteral(".restoring")));
+}
+
+void TestService::programThroughTheServer()
+{
+    if (!TestDb::serverAvailable())
+        QSKIP("TELVARI_TEST_SERVER is not set");
+    MemoryCredentialStore store;
+    ScriptedPrompts prompts;
+    TestDb db(true);
+    fill(db);
+    TestDb other(true);
+    const QString user = qEnvironmentVariable("TELVARI_TEST_SERVER_USER", "SYSDBA");
+    const QString password = qEnvironmentVariable("TELVARI_TEST_SERVER_PASSWORD");
+    const QString server = qEnvironmentVariable("TELVARI_TEST_SERVER") + QLatin1Char(':');
+    TDM dm;
+    dm.DBServer = server;
+    dm.DBPath = db.filePath();
+    dm.DBUser = user;
+    dm.DBPassword = password;
+    dm.DBLoginPrompt = false;
+    dm.ConnectRetried = 1;
+    dm.DBConnect();
+    const auto count = [&](const QString& path) {
+        return dumpOf(server + path, user, password).value("MAIN").size();
+    };
+
+    const QString backup = db.folder() + QStringLiteral("/b.gbk");
+    dm.BackupDatabase(db.filePath(), backup, {});
+    QVERIFY(QFileInfo(backup).size() > 0);
+    QVERIFY(dm.IBPhones.connected());
+
+    // Another copy has the target open: the server refuses, nothing is lost.
+    auto otherCopy = other.openCopy();
+    QVERIFY(dm.DatabaseExists(other.filePath()));
+    QVERIFY_THROWS_EXCEPTION(dac::DbError, dm.RestoreDatabase(backup, other.filePath(), {}));
+    otherCopy.reset();
+    QCOMPARE(count(other.filePath()), 0);
+    // Not a backup: refused, nothing is lost.
+    const QString junk = db.folder() + QStringLiteral("/junk.gbk");
+    writeJunk(junk);
+    QVERIFY_THROWS_EXCEPTION(dac::DbError, dm.RestoreDatabase(junk, other.filePath(), {}));
+    QCOMPARE(count(other.filePath()), 0);
+    // Unused: replaced.
+    dm.RestoreDatabase(backup, other.filePath(), {});
+    QCOMPARE(count(other.filePath()), 300);
+    QVERIFY(!QFileInfo::exists(other.filePath() + QStringLiteral(".restoring")));
+    QVERIFY(!dm.DatabaseExists(other.folder() + QStringLiteral("/none.gdb")));
+    QVERIFY(dm.IBPhones.connected());
+    QVERIFY(prompts.messages.empty());
 }
 
 QTEST_GUILESS_MAIN(TestService)

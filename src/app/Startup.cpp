@@ -18,6 +18,7 @@
 #include "Splash.h"
 #include "StickyMarks.h"
 #include "TApplication.h"
+#include "Tools.h"
 #include "setphone.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormTools", 10, [] { FormTools = new TFormTools(FormMain); }},
         {"FormAbout", 0, [] { FormAbout = new TFormAbout(FormMain); }},
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
         {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},

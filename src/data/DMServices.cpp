@@ -172,7 +172,13 @@ void TDM::restoreKeepingTheOld(const QString& backupFile, const QString& databas
     r.replace = true;
     try {
         dac::Service::runRestore(DBServer, DBUser, password, r, output);
-    } catch (const dac::DbError&) {
+    } catch (const dac::DbError& e) {
+        // Should the server have dropped the old database and then failed,
+        // the whole copy beside it is all there is: it stays.
+        if (!DatabaseExists(database))
+            throw dac::DbError(
+                e.text() + QStringLiteral("\nThe restored database is kept as %1.").arg(probe),
+                e.codes());
         try {
             dropDatabase(probe);
         } catch (const dac::DbError&) {

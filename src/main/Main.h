@@ -104,6 +104,7 @@ public:
     void FormKeyDown(int key);
     void acHelpExecute();
     void acOptionsShowExecute();
+    void acToolsExecute();
     void acAboutExecute();
     // Record commands and the letter search.
     void acAddExecute();

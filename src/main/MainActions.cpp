@@ -135,7 +135,7 @@ void TFormMain::createActions()
     acHelp->setIcon(Icons::themed(QStringLiteral("help-contents")));
     acClose = make("acClose", QStringLiteral("Закрыть"));
     acClose->setIcon(Icons::themed(QStringLiteral("application-exit")));
-    acTools = make("acTools", QStringLiteral("Инструменты"), false);
+    acTools = make("acTools", QStringLiteral("Инструменты"));
     acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"));
     acScheduler = make("acScheduler", QStringLiteral("Планировщик"));
     acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"));
@@ -171,6 +171,7 @@ void TFormMain::createActions()
     connect(acClose, &QAction::triggered, this, &QWidget::close);
     connect(acHelp, &QAction::triggered, this, &TFormMain::acHelpExecute);
     connect(acOptionsShow, &QAction::triggered, this, &TFormMain::acOptionsShowExecute);
+    connect(acTools, &QAction::triggered, this, &TFormMain::acToolsExecute);
     connect(acAbout, &QAction::triggered, this, &TFormMain::acAboutExecute);
     connect(acEdit, &QAction::triggered, this, &TFormMain::acEditExecute);
     connect(acAdd, &QAction::triggered, this, &TFormMain::acAddExecute);

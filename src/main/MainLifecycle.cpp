@@ -19,6 +19,7 @@
 #include "Options.h"
 #include "Prompt.h"
 #include "TApplication.h"
+#include "Tools.h"
 #include "servis.h"
 #include "setphone.h"
 
@@ -189,6 +190,12 @@ void TFormMain::acOptionsShowExecute()
 {
     if (FormOptions)
         Prompt::exec(FormOptions);
+}
+
+void TFormMain::acToolsExecute()
+{
+    if (FormTools)
+        Prompt::exec(FormTools);
 }
 
 void TFormMain::acAboutExecute()

@@ -1,0 +1,334 @@
+// The tools window: its file-name fields, and the backup and restore commands
+// over a real database with the embedded engine.
+
+#include "AppInfo.h"
+#include "DMUnit.h"
+#include "Fakes.h"
+#include "FilenameEdit.h"
+#include "IniLang.h"
+#include "Main.h"
+#include "TestDb.h"
+#include "Tools.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// A message as the window shows it, without its arguments.
+QString misc(const char* key)
+{
+    return GetMiscText(QString(), QString::fromLatin1(key));
+}
+// The first line of a message.
+QString firstLine(const char* key)
+{
+    return misc(key).section(QStringLiteral("\r\n"), 0, 0);
+}
+} // namespace
+
+class TestTools : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowAsBuilt();
+    void quoteRules_data();
+    void quoteRules();
+    void browseQuotesAndDoubleClickDoesNot();
+    void backupReportsNameAndSize();
+    void backupFailureIsReportedAndReconnects();
+    void emptyFieldsCloseNothing();
+    void restoreOntoOwnDatabaseIsRefused();
+    void restoreAsksBeforeReplacing();
+    void mainWindowOpensItAndLeavesTheServiceAlone();
+
+private:
+    int contacts(const QString& path);
+    QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+    std::unique_ptr<TestDb> template_;
+    std::unique_ptr<QTemporaryDir> dir_; // a folder with a blank in its name
+    QString db_;
+    std::unique_ptr<MemoryCredentialStore> store_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<TFormTools> w_;
+};
+
+void TestTools::initTestCase()
+{
+    template_ = std::make_unique<TestDb>();
+    template_->exec({"insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (1, 'Яковлев', 2)",
+                     "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (2, 'Андреев', 3)"});
+}
+
+void TestTools::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tools test-XXXXXX");
+    db_ = file("phones.gdb");
+    QFile::copy(template_->filePath(), db_);
+    QFile::setPermissions(db_, QFile::ReadOwner | QFile::WriteOwner);
+    store_ = std::make_unique<MemoryCredentialStore>();
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    dm_ = std::make_unique<TDM>();
+    dm_->DBServer.clear();
+    dm_->DBPath = db_;
+    dm_->DBUser = QStringLiteral("SYSDBA");
+    dm_->DBLoginPrompt = false;
+    dm_->ConnectRetried = 1;
+    dm_->DBConnect();
+    DM = dm_.get();
+    w_ = std::make_unique<TFormTools>();
+}
+
+void TestTools::cleanup()
+{
+    w_.reset();
+    DM = nullptr;
+    dm_.reset();
+    prompts_.reset();
+    store_.reset();
+    dir_.reset();
+}
+
+int TestTools::contacts(const QString& path)
+{
+    TDM probe;
+    probe.IBPhones.databaseName = path;
+    probe.IBPhones.params = QStringList{"user_name=SYSDBA", "password=", "lc_ctype=WIN1251"};
+    probe.IBPhones.open();
+    probe.TabMain.open();
+    probe.TabMain.fetchAll();
+    return probe.TabMain.recordCount();
+}
+
+void TestTools::windowAsBuilt()
+{
+    QCOMPARE(w_->objectName(), QStringLiteral("FormTools"));
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Tools"));
+    QCOMPARE(w_->PageControl1->tabText(0), QStringLiteral("Backup"));
+    QCOMPARE(w_->PageControl1->tabText(1), QStringLiteral("Restore "));
+    QCOMPARE(w_->BitBtnBackUp->text(), QStringLiteral("Backup"));
+    QCOMPARE(w_->BitBtnRestore->text(), QStringLiteral("Restore"));
+    QCOMPARE(w_->BitBtnClose->text(), QStringLiteral("Close"));
+    QCOMPARE(w_->edtDataBaseName->filter, QStringLiteral("DataBase (*.gdb)"));
+    QCOMPARE(w_->edtResBackUpName->filter, QStringLiteral("DataBase backup (*.gbk)"));
+    // Every box and picture-only button is named for a screen reader.
+    w_->show();
+    QStringList unnamed;
+    for (QWidget* child : w_->findChildren<QWidget*>()) {
+        const bool box = qobject_cast<QLineEdit*>(child) || qobject_cast<QPlainTextEdit*>(child);
+        auto* button = qobject_cast<QAbstractButton*>(child);
+        if ((box || (button && button->text().isEmpty())) && child->accessibleName().isEmpty())
+            unnamed << child->objectName() + ":" + child->metaObject()->className();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QCOMPARE(w_->edtBackUpName->accessibleName(), QStringLiteral("BackUp file"));
+}
+
+void TestTools::quoteRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quoted name with blanks") << "\"/a b/c.gdb\""
+                                             << "/a b/c.gdb";
+    QTest::newRow("typed without quotes") << "/a b/c.gdb"
+                                          << "/a b/c.gdb";
+    QTest::newRow("opening quote only") << "\"/a/c.gdb"
+                                        << "\"/a/c.gdb";
+    QTest::newRow("closing quote only") << "/a/c.gdb\""
+                                        << "/a/c.gdb\"";
+    QTest::newRow("one quote alone") << "\""
+                                     << "\"";
+    QTest::newRow("two quotes") << "\"\""
+                                << "";
+    QTest::newRow("quotes inside") << "/a/\"b\".gdb"
+                                   << "/a/\"b\".gdb";
+}
+
+void TestTools::quoteRules()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(TFilenameEdit::unquoted(text), name);
+}
+
+void TestTools::browseQuotesAndDoubleClickDoesNot()
+{
+    prompts_->fileAnswers = {"/data/my base/phones.gdb", "/data/plain.gdb",
+                             "/data/my base/phones.gdb", "/data/my base/copy"};
+    w_->edtDataBaseName->browseAction()->trigger();
+    QCOMPARE(w_->edtDataBaseName->text(), QStringLiteral("\"/data/my base/phones.gdb\""));
+    w_->edtResDataBaseName->browseAction()->trigger();
+    QCOMPARE(w_->edtResDataBaseName->text(), QStringLiteral("/data/plain.gdb"));
+    w_->show();
+    QTest::mouseDClick(w_->edtDataBaseName, Qt::LeftButton);
+    QCOMPARE(w_->edtDataBaseName->text(), QStringLiteral("/data/my base/phones.gdb"));
+    // The backup dialog adds its default extension.
+    w_->PageControl1->setCurrentIndex(1);
+    QTest::mouseDClick(w_->edtResBackUpName, Qt::LeftButton);
+    QCOMPARE(w_->edtResBackUpName->text(), QStringLiteral("/data/my base/copy.gbk"));
+    // A cancelled dialog leaves the field as it was.
+    w_->edtBackUpName->browseAction()->trigger();
+    QCOMPARE(w_->edtBackUpName->text(), QString());
+}
+
+void TestTools::backupReportsNameAndSize()
+{
+    // Names with blanks, as the browse button writes them.
+    w_->edtDataBaseName->setText(TFilenameEdit::quoted(db_));
+    w_->edtBackUpName->setText(TFilenameEdit::quoted(file("my backup.gbk")));
+    dm_->LastJornalDate = QDate(2000, 1, 1);
+    w_->acBackup->trigger();
+    const QFileInfo backup(file("my backup.gbk"));
+    QVERIFY(backup.size() > 0);
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    const QString text = prompts_->messages[0].text;
+    QVERIFY2(text.contains(backup.filePath()) && text.contains(QLocale().toString(backup.size())),
+             qPrintable(text));
+    QVERIFY(!w_->MemoOutput->toPlainText().isEmpty()); // the service's own lines
+    QVERIFY(dm_->IBPhones.connected());
+    QVERIFY(dm_->TabMain.active());
+    QVERIFY(dm_->LastJornalDate > QDate(2000, 1, 1));
+    QVERIFY(w_->acBackup->isEnabled() && w_->BitBtnClose->isEnabled());
+
+    // The backup restores into a new file without a question.
+    w_->edtResBackUpName->setText(TFilenameEdit::quoted(file("my backup.gbk")));
+    w_->edtResDataBaseName->setText(file("new.gdb"));
+    w_->acRestore->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(2));
+    QCOMPARE(prompts_->messages[1].icon, Prompt::Icon::Information);
+    QCOMPARE(contacts(file("new.gdb")), 2);
+}
+
+void TestTools::backupFailureIsReportedAndReconnects()
+{
+    w_->edtDataBaseName->setText(db_);
+    w_->edtBackUpName->setText(file("missing folder/b.gbk"));
+    w_->acBackup->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QCOMPARE(prompts_->messages[0].icon, Prompt::Icon::Critical);
+    QVERIFY(prompts_->messages[0].text.startsWith(firstLine("M1203")));
+    QVERIFY(dm_->IBPhones.connected());
+    QVERIFY(dm_->TabMain.active());
+    QVERIFY(!dm_->ServiceRunning);
+
+    // A file that is not a backup, over a database that exists: refused, kept.
+    QFile junk(file("junk.gbk"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a backup");
+    junk.close();
+    QFile::copy(db_, file("other.gdb"));
+    w_->edtResBackUpName->setText(file("junk.gbk"));
+    w_->edtResDataBaseName->setText(file("other.gdb"));
+    prompts_->answers = {Prompt::Yes};
+    w_->acRestore->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(3));
+    QVERIFY(prompts_->messages[2].text.startsWith(firstLine("M1208")));
+    QVERIFY(dm_->IBPhones.connected());
+    dm_->IBPhones.close();
+    QCOMPARE(contacts(file("other.gdb")), 2);
+}
+
+void TestTools::emptyFieldsCloseNothing()
+{
+    w_->edtDataBaseName->setText(db_);
+    w_->acBackup->trigger();
+    w_->edtResBackUpName->setText(file("b.gbk"));
+    w_->acRestore->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(2));
+    QCOMPARE(prompts_->messages[0].text, misc("M1204"));
+    QVERIFY(dm_->TabMain.active());
+}
+
+void TestTools::restoreOntoOwnDatabaseIsRefused()
+{
+    w_->edtDataBaseName->setText(db_);
+    w_->edtBackUpName->setText(file("b.gbk"));
+    w_->acBackup->trigger();
+    dm_->TabMain.first();
+    QVERIFY(dm_->TabMain.locate("NUM_MAIN", 2));
+    // The same file reached through another spelling of its path.
+    w_->edtResDataBaseName->setText(dir_->path() + "/./phones.gdb");
+    w_->edtResBackUpName->setText(file("b.gbk"));
+    w_->acRestore->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(2));
+    QCOMPARE(prompts_->messages[1].text, misc("M1205").arg(dir_->path() + "/./phones.gdb"));
+    // Nothing was closed: the current row is where it was.
+    QCOMPARE(dm_->TabMain.fieldByName("NUM_MAIN")->asInteger(), 2);
+}
+
+void TestTools::restoreAsksBeforeReplacing()
+{
+    w_->edtDataBaseName->setText(db_);
+    w_->edtBackUpName->setText(file("b.gbk"));
+    w_->acBackup->trigger();
+    // The target: a database with no contacts.
+    QFile::copy(template_->filePath(), file("target.gdb"));
+    QFile::setPermissions(file("target.gdb"), QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TDM other;
+        other.IBPhones.databaseName = file("target.gdb");
+        other.IBPhones.params = QStringList{"user_name=SYSDBA", "password=", "lc_ctype=WIN1251"};
+        other.IBPhones.open();
+        other.IBPhones.executeImmediate("delete from MAIN");
+        other.IBTrMain.commit();
+    }
+    w_->edtResDataBaseName->setText(file("target.gdb"));
+    w_->edtResBackUpName->setText(file("b.gbk"));
+
+    prompts_->answers = {Prompt::No};
+    w_->acRestore->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(2));
+    QCOMPARE(prompts_->messages[1].icon, Prompt::Icon::Question);
+    QCOMPARE(prompts_->messages[1].defaultButton, int(Prompt::No));
+    QCOMPARE(contacts(file("target.gdb")), 0);
+
+    prompts_->answers = {Prompt::Yes};
+    w_->acRestore->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(4));
+    QCOMPARE(prompts_->messages[3].icon, Prompt::Icon::Information);
+    QCOMPARE(contacts(file("target.gdb")), 2);
+    QVERIFY(dm_->IBPhones.connected());
+}
+
+void TestTools::mainWindowOpensItAndLeavesTheServiceAlone()
+{
+    AppInfo::setProgramFolder(dir_->path());
+    auto* main = new TFormMain;
+    FormMain = main;
+    FormTools = w_.get();
+    QObject* shown = nullptr;
+    prompts_->onExec = [&](QObject* window) {
+        shown = window;
+        return 0;
+    };
+    QVERIFY(main->acTools->isEnabled());
+    main->acTools->trigger();
+    QCOMPARE(shown, static_cast<QObject*>(w_.get()));
+
+    // While a service runs the journal check does not attach to the database.
+    dm_->IBPhones.close();
+    dm_->ServiceRunning = true;
+    main->DataUpdateTimerTimer();
+    QVERIFY(!dm_->IBPhones.connected());
+    dm_->ServiceRunning = false;
+    main->DataUpdateTimerTimer();
+    QVERIFY(dm_->IBPhones.connected());
+    QVERIFY(prompts_->messages.empty());
+    delete main;
+    FormMain = nullptr;
+    FormTools = nullptr;
+}
+
+QTEST_MAIN(TestTools)
+#include "tst_tools.moc"
