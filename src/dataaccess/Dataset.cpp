@@ -279,6 +279,13 @@ QVariant Dataset::fieldValue(const Field& f) const
     return valueAt(cur_, f.index());
 }
 
+int Dataset::storedTextLength(const Field& f) const
+{
+    if (f.column_ < 0 || state_ == State::Insert || cur_ < 0 || cur_ >= recordCount())
+        return 0;
+    return select_->output().value(rows_[std::size_t(cur_)], f.column_).toString().size();
+}
+
 QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
                               const QString& resultField)
 {
@@ -308,8 +315,9 @@ void Dataset::setFieldValue(Field& f, const QVariant& v)
     QVariant value = v;
     if (f.isText() && !v.isNull()) {
         QString text = v.toString();
-        if (f.size() > 0 && text.size() > f.size())
-            text.truncate(f.size());
+        const int limit = f.acceptedLength();
+        if (limit > 0 && text.size() > limit)
+            text.truncate(limit);
         QString bad;
         if (!Cp1251::encode(text, &bad))
             throw DbError(QStringLiteral("The field \"%1\" cannot hold the character \"%2\": "

@@ -146,6 +146,9 @@ private:
     friend class Transaction;
 
     QVariant fieldValue(const Field& f) const;
+    // The length of a text field's value as stored in the current row (0 for
+    // a new row).
+    int storedTextLength(const Field& f) const;
     void setFieldValue(Field& f, const QVariant& v);
     void buildFields();
     // Reads the next row of the cursor, skipping rows inserted here.
