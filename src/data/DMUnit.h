@@ -129,6 +129,10 @@ public:
     void TabMainAfterDelete(dac::Dataset& ds);
     void TabContactGroupsAfterPost(dac::Dataset& ds);
     void TabContactGroupsAfterDelete(dac::Dataset& ds);
+    // Another copy changed fields of a contact, group or reference-book entry
+    // being saved: the user sees both values and chooses whose stay.
+    bool resolveUpdateConflict(dac::Dataset& ds, const std::vector<dac::FieldConflict>& conflicts);
+
     // Writes a journal row naming `tableName` with this computer's date and
     // time, and takes it as this copy's newest stamp.
     void SetJornal(const QString& tableName);

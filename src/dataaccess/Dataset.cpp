@@ -454,6 +454,7 @@ void Dataset::edit()
     for (std::size_t c = 0; c < editBuf_.size(); ++c)
         editBuf_[c] = fmt.value(rows_[std::size_t(cur_)], int(c));
     editChanged_.assign(editBuf_.size(), false);
+    editOrig_ = editBuf_;
     modified_ = false;
     setState(State::Edit);
 }
@@ -531,6 +532,18 @@ void Dataset::post()
     notify(&Dataset::stateChanged);
     if (afterPost)
         afterPost(*this);
+}
+
+bool Dataset::resolveConflict(const std::vector<FieldConflict>& conflicts)
+{
+    if (onUpdateConflict)
+        return onUpdateConflict(*this, conflicts);
+    QStringList names;
+    for (const FieldConflict& c : conflicts)
+        names << c.label;
+    throw DbError(QStringLiteral("Another user changed %1 after this record was read; nothing "
+                                 "was saved.")
+                      .arg(names.join(QStringLiteral(", "))));
 }
 
 void Dataset::cancel()

@@ -494,6 +494,11 @@ void Statement::execute(Transaction& t, const std::vector<QVariant>& params, QBy
         *out = output_.columns().empty() ? QByteArray() : output_.pack(outBuffer_.data());
 }
 
+quint64 Statement::affectedRows() const
+{
+    return fb::call([&](ThrowStatusWrapper* st) { return quint64(stmt_->getAffectedRecords(st)); });
+}
+
 QString Statement::plan() const
 {
     return fb::call([&](ThrowStatusWrapper* st) {

@@ -81,6 +81,9 @@ public:
     // put into `out` when it is given.
     void execute(Transaction& t, const std::vector<QVariant>& params, QByteArray* out = nullptr);
 
+    // The rows the last execute() inserted, changed or deleted.
+    quint64 affectedRows() const;
+
     void openCursor(Transaction& t, const std::vector<QVariant>& params);
     // The next row, packed; false at the end of the cursor.
     bool fetch(QByteArray* row);
