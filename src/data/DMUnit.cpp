@@ -3,6 +3,8 @@
 #include "DMFields.h"
 #include "Prompt.h"
 
+#include <QTimer>
+
 TDM* DM = nullptr;
 
 namespace {
@@ -119,6 +121,11 @@ TDM::TDM(QObject* parent)
     TabMain.afterDelete = [this](dac::Dataset& ds) { TabMainAfterDelete(ds); };
     TabContactGroups.afterPost = [this](dac::Dataset& ds) { TabContactGroupsAfterPost(ds); };
     TabContactGroups.afterDelete = [this](dac::Dataset& ds) { TabContactGroupsAfterDelete(ds); };
+
+    retryTimer_ = new QTimer(this);
+    retryTimer_->setInterval(3000);
+    connect(retryTimer_, &QTimer::timeout, this, [this] { restoreConnection(); });
+    connect(&IBPhones, &dac::Connection::connectionLost, this, &TDM::onConnectionLost);
 
     for (dac::Table* t : {&TabMain, &TabScheduler, &TabBusinessLine, &TabOrgRightForm, &TabJobPost,
                           &TabContactGroups, &TabTreeLngSet})

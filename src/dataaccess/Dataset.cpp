@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "Connection.h"
 #include "Cp1251.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -507,6 +508,7 @@ void Dataset::post()
         return;
     if (beforePost)
         beforePost(*this);
+    const PendingEdit kept = pendingEdit();
     const bool inserting = state_ == State::Insert;
     QByteArray row;
     if (inserting) {
@@ -530,8 +532,57 @@ void Dataset::post()
         notify(&Dataset::rowChanged, cur_);
     }
     notify(&Dataset::stateChanged);
-    if (afterPost)
+    if (!afterPost)
+        return;
+    try {
         afterPost(*this);
+    } catch (const DbError&) {
+        // The connection went before the row was committed: the edit comes
+        // back, so that it is saved again once the connection is restored.
+        if (transaction_ && transaction_->connection()->lost() && !kept.values.empty()) {
+            editBuf_ = kept.values;
+            editChanged_ = kept.changed;
+            editOrig_ = kept.original;
+            modified_ = true;
+            state_ = kept.state;
+            notify(&Dataset::stateChanged);
+        }
+        throw;
+    }
+}
+
+Dataset::PendingEdit Dataset::pendingEdit() const
+{
+    PendingEdit p;
+    if (!editing())
+        return p;
+    p.state = state_;
+    p.values = editBuf_;
+    p.changed = editChanged_;
+    p.original = editOrig_;
+    return p;
+}
+
+void Dataset::resumeEdit(const PendingEdit& p)
+{
+    if (p.state == State::Browse)
+        return;
+    if (p.state == State::Insert)
+        append();
+    else
+        edit();
+    if (p.values.size() != editBuf_.size() || p.changed.size() != editBuf_.size())
+        return; // the columns changed; nothing can be matched
+    for (std::size_t c = 0; c < editBuf_.size(); ++c) {
+        if (!p.changed[c])
+            continue;
+        editBuf_[c] = p.values[c];
+        editChanged_[c] = true;
+        modified_ = true;
+    }
+    if (p.state == State::Edit && p.original.size() == editBuf_.size())
+        editOrig_ = p.original; // the save checks against what the card first read
+    notify(&Dataset::rowChanged, cur_);
 }
 
 bool Dataset::resolveConflict(const std::vector<FieldConflict>& conflicts)

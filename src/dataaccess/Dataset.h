@@ -105,6 +105,20 @@ public:
     void checkBrowseMode();
     bool modified() const { return modified_; }
 
+    // An edit or insert in progress, kept across closing and opening again
+    // (a lost connection): the values typed and those the row had when read.
+    struct PendingEdit
+    {
+        State state = State::Browse;
+        std::vector<QVariant> values;
+        std::vector<bool> changed;
+        std::vector<QVariant> original;
+    };
+    PendingEdit pendingEdit() const;
+    // Goes into the same state again on the current row (or a new one) with
+    // the kept values.
+    void resumeEdit(const PendingEdit& pending);
+
     // A scan the bound windows do not show: no view signal is sent until the
     // last enableControls(), which resets the views once.
     void disableControls();

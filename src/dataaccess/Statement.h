@@ -15,6 +15,7 @@
 
 namespace dac {
 
+class Connection;
 class Transaction;
 
 // Turns ":name" markers (outside literals, quoted names and comments) into "?"
@@ -96,6 +97,7 @@ private:
     struct Input;
     Input bindInput(const std::vector<QVariant>& params) const;
 
+    Connection* connection_ = nullptr;
     fb::Ref<Firebird::IStatement> stmt_;
     fb::Ref<Firebird::IMessageMetadata> inMeta_;
     fb::Ref<Firebird::IMessageMetadata> outMeta_;
