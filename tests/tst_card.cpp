@@ -35,6 +35,8 @@ private slots:
     void boxesShowAndChangeOneValue();
     void typingPutsTheRowIntoEdit();
     void refusedTextKeepsTheStoredValue();
+    void longStoredValueIsShownAndSavedWhole_data();
+    void longStoredValueIsShownAndSavedWhole();
     void groupDropDownSetsTheGroup();
     void photoCases();
     void photoPathIsCutTo200();
@@ -169,6 +171,43 @@ void TestCard::refusedTextKeepsTheStoredValue()
     QVERIFY(prompts_->messages.back().text.contains("Организация"));
     QVERIFY(fieldText("JOB_ORG").isEmpty());
     QVERIFY(e->text().isEmpty());
+}
+
+void TestCard::longStoredValueIsShownAndSavedWhole_data()
+{
+    // The surname box takes 30 characters; another program stored 41.
+    const QString stored = QString(41, QChar(u'Щ'));
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("typedSurname");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("another field edited") << "Павел" << QString() << stored;
+    QTest::newRow("one character removed") << QString() << stored.left(40) << stored.left(40);
+    QTest::newRow("a character added") << QString() << stored + "Ж" << stored;
+    QTest::newRow("replaced by short text") << QString() << "Петров"
+                                            << "Петров";
+}
+
+void TestCard::longStoredValueIsShownAndSavedWhole()
+{
+    QFETCH(QString, typedName);
+    QFETCH(QString, typedSurname);
+    QFETCH(QString, saved);
+    db_->exec({"update MAIN set FAM = '" + QString(41, QChar(u'Щ')) + "' where NUM_MAIN = 1"});
+    dm_->IBTrMain.commit();
+    dm_->openTables();
+    card_->show();
+    TDBEdit* surname = box<TDBEdit>("DBEdit32");
+    QCOMPARE(surname->text().size(), 41);
+    if (!typedName.isEmpty())
+        type(box<TDBEdit>("DBEdit33"), typedName);
+    if (!typedSurname.isEmpty())
+        type(surname, typedSurname);
+    card_->BitBtn1->click();
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Browse);
+    dm_->IBTrMain.commitRetaining();
+    QCOMPARE(db_->openCopy()->TabMain.fieldByName("FAM")->asString(), saved);
+    // New text is held to the box's own limit again.
+    QCOMPARE(surname->maxLength(), qMax(30, int(saved.size())));
 }
 
 void TestCard::groupDropDownSetsTheGroup()

@@ -1,6 +1,7 @@
 // The table dataset: filters and order, editing, re-reading, text and conflicts.
 
 #include "DbError.h"
+#include "Fakes.h"
 #include "TestDb.h"
 
 #include <QSignalSpy>
@@ -30,6 +31,9 @@ private slots:
     void lookupFollowsTheGroup();
     void disabledControlsHoldViewSignals();
     void updateConflictKeepsTheEdit();
+    void lostUpdateIsShownAndChosen_data();
+    void lostUpdateIsShownAndChosen();
+    void referenceBookConflictWithoutHandlerOverwritesNothing();
     void fullCommitClosesDatasets();
     void closingTheConnectionEndsTransactionsAsOwned();
     void missingOrDamagedDatabaseGivesTheServersMessage();
@@ -372,6 +376,75 @@ void TestDataset::updateConflictKeepsTheEdit()
     other->IBTrMain.commit();
     QCOMPARE(db_->openCopy()->TabMain.fieldByName("NOTES")->asString(),
              QStringLiteral("вторая копия"));
+}
+
+void TestDataset::lostUpdateIsShownAndChosen_data()
+{
+    QTest::addColumn<QString>("theirField");
+    QTest::addColumn<int>("answer"); // -1: not asked
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("other fields: both kept") << "FIRST_NAME" << -1 << "моя";
+    QTest::newRow("same field: mine chosen") << "NOTES" << int(Prompt::Yes) << "моя";
+    QTest::newRow("same field: theirs kept") << "NOTES" << int(Prompt::No) << "их";
+}
+
+void TestDataset::lostUpdateIsShownAndChosen()
+{
+    QFETCH(QString, theirField);
+    QFETCH(int, answer);
+    QFETCH(QString, notes);
+    ScriptedPrompts prompts;
+    if (answer >= 0)
+        prompts.answers.push_back(answer);
+    addContacts({"Общий"});
+    dm_->IBTrMain.commit();
+    dm_->openTables();
+    dac::Table& mine = dm_->TabMain;
+    mine.edit(); // the card reads the row
+
+    auto other = db_->openCopy();
+    other->TabMain.edit();
+    other->TabMain.fieldByName(theirField)->setValue("их");
+    other->TabMain.post(); // saved and committed by the other copy
+
+    mine.fieldByName("NOTES")->setValue("моя");
+    mine.fieldByName("MID_NAME")->setValue("Мой");
+    mine.post();
+    dm_->IBTrMain.commitRetaining();
+
+    if (answer < 0) {
+        QVERIFY(prompts.messages.empty());
+    } else {
+        QCOMPARE(prompts.messages.size(), std::size_t(1));
+        const QString text = prompts.messages[0].text;
+        QVERIFY2(text.contains("«их»") && text.contains("«моя»"), qPrintable(text));
+    }
+    auto check = db_->openCopy();
+    QCOMPARE(check->TabMain.fieldByName("NOTES")->asString(), notes);
+    QCOMPARE(check->TabMain.fieldByName("MID_NAME")->asString(), QStringLiteral("Мой"));
+    if (theirField != "NOTES")
+        QCOMPARE(check->TabMain.fieldByName(theirField)->asString(), QStringLiteral("их"));
+    QCOMPARE(mine.fieldByName("NOTES")->asString(), notes); // the row shows what was stored
+}
+
+void TestDataset::referenceBookConflictWithoutHandlerOverwritesNothing()
+{
+    db_->exec({"insert into \"JobPost\" values (1, 'Инженер')"});
+    dm_->IBTrMain.commit();
+    dm_->openTables();
+    dac::Table& mine = dm_->TabJobPost;
+    mine.onUpdateConflict = nullptr;
+    mine.edit();
+    db_->exec({"update \"JobPost\" set \"JpDesc\" = 'Техник'"});
+    mine.fieldByName("JpDesc")->setValue("Мастер");
+    try {
+        mine.post();
+        QFAIL("the other copy's change was overwritten");
+    } catch (const dac::DbError& e) {
+        QVERIFY2(e.text().contains("Another user"), qPrintable(e.text()));
+    }
+    QCOMPARE(mine.state(), dac::Dataset::State::Edit);
+    QCOMPARE(mine.fieldByName("JpDesc")->asString(), QStringLiteral("Мастер"));
 }
 
 void TestDataset::fullCommitClosesDatasets()

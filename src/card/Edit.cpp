@@ -244,12 +244,25 @@ void TFormEdit::DelPhoto1Click()
 void TFormEdit::BitBtn1Click()
 {
     // A failed save is shown; the card closes and the row stays in edit state.
-    try {
-        if (DM->TabMain.editing())
-            DM->TabMain.post();
-    } catch (...) {
-        TApplication::reportException(std::current_exception());
+    // A lost connection is the exception: the card stays open with its text,
+    // and once the database answers again OK saves it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (DM->connectionLost() && !DM->restoreConnection())
+                return; // the data module tells the user once
+            if (DM->TabMain.editing())
+                DM->TabMain.post();
+        } catch (const dac::DbError&) {
+            if (DM->connectionLost())
+                continue;
+            TApplication::reportException(std::current_exception());
+        } catch (...) {
+            TApplication::reportException(std::current_exception());
+        }
+        break;
     }
+    if (DM->connectionLost())
+        return;
     FormStorageMain->save({});
     accept();
 }

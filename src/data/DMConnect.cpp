@@ -12,6 +12,7 @@
 #include "Prompt.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace {
 const QString kDataBase = QStringLiteral("DataBase");
@@ -146,8 +147,65 @@ void TDM::ServerRun(const QString& path)
     Launcher::wait(1000);
 }
 
+void TDM::onConnectionLost()
+{
+    lostPending_ = true;
+    retryTimer_->start();
+    if (lostNoticed_)
+        return;
+    lostNoticed_ = true;
+    // Told from the event loop, not from inside the failing command.
+    QTimer::singleShot(0, this, [] {
+        Prompt::show(QStringLiteral("The connection to the database was lost. The program "
+                                    "connects again as soon as the database answers; what is "
+                                    "being typed stays and can be saved then."),
+                     Prompt::Icon::Warning);
+    });
+}
+
+bool TDM::restoreConnection()
+{
+    // Nothing is let go until the database answers: meanwhile the tables keep
+    // their rows and the card its text.
+    if (!IBPhones.answers())
+        return false;
+    if (kept_.empty()) {
+        for (dac::Table* t : tables()) {
+            KeptTable k{t, t->active(), QVariant(), t->pendingEdit()};
+            if (t->active() && t->recNo() >= 0 && k.edit.state != dac::Dataset::State::Insert)
+                if (dac::Field* f = t->findField(t->keyField))
+                    k.key = f->value();
+            kept_.push_back(k);
+        }
+    }
+    try {
+        IBPhones.abandon();
+        IBPhones.open();
+        for (const KeptTable& k : kept_) {
+            if (!k.active)
+                continue;
+            k.table->open();
+            if (!k.key.isNull())
+                k.table->locate(k.table->keyField, k.key);
+            k.table->resumeEdit(k.edit);
+        }
+    } catch (const dac::DbError&) {
+        // Gone again halfway: what was kept waits for the next try.
+        IBPhones.abandon();
+        lostPending_ = true;
+        return false;
+    }
+    kept_.clear();
+    lostPending_ = false;
+    lostNoticed_ = false;
+    retryTimer_->stop();
+    return true;
+}
+
 void TDM::ReConnect()
 {
+    if (connectionLost() && !restoreConnection())
+        return;
     closeTables();
     openTables();
 }

@@ -1,6 +1,9 @@
 #include "DMUnit.h"
 
 #include "DMFields.h"
+#include "Prompt.h"
+
+#include <QTimer>
 
 TDM* DM = nullptr;
 
@@ -141,8 +144,36 @@ TDM::TDM(QObject* parent)
     TabContactGroups.afterPost = [this](dac::Dataset& ds) { TabContactGroupsAfterPost(ds); };
     TabContactGroups.afterDelete = [this](dac::Dataset& ds) { TabContactGroupsAfterDelete(ds); };
 
+    retryTimer_ = new QTimer(this);
+    retryTimer_->setInterval(3000);
+    connect(retryTimer_, &QTimer::timeout, this, [this] { restoreConnection(); });
+    connect(&IBPhones, &dac::Connection::connectionLost, this, &TDM::onConnectionLost);
+
+    for (dac::Table* t : {&TabMain, &TabScheduler, &TabBusinessLine, &TabOrgRightForm, &TabJobPost,
+                          &TabContactGroups, &TabTreeLngSet})
+        t->onUpdateConflict = [this](dac::Dataset& ds,
+                                     const std::vector<dac::FieldConflict>& conflicts) {
+            return resolveUpdateConflict(ds, conflicts);
+        };
+
     if (!DM)
         DM = this;
+}
+
+bool TDM::resolveUpdateConflict(dac::Dataset&, const std::vector<dac::FieldConflict>& conflicts)
+{
+    const auto shown = [](const QVariant& v) {
+        return v.isNull() ? QStringLiteral("(empty)")
+                          : QStringLiteral("\u00AB%1\u00BB").arg(v.toString());
+    };
+    QString text = QStringLiteral("Another user changed this record after you opened it:\n");
+    for (const dac::FieldConflict& c : conflicts)
+        text += QStringLiteral("\n%1: theirs %2, yours %3")
+                    .arg(c.label, shown(c.theirs), shown(c.mine));
+    text += QStringLiteral("\n\nSave your values over theirs? With No their values stay in these "
+                           "fields and the rest of your changes is saved.");
+    return Prompt::question(QStringLiteral("Changed by another user"), text,
+                            Prompt::Yes | Prompt::No) == Prompt::Yes;
 }
 
 TDM::~TDM()

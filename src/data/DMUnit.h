@@ -20,6 +20,7 @@
 #include <vector>
 
 class IniFile;
+class QTimer;
 
 // The data module: the program's one connection, its transactions, tables,
 // queries, key procedures and data sources, and the values read from the
@@ -108,8 +109,16 @@ public:
     void DBConnect();
     // Starts the local server program at `path` and waits a second.
     void ServerRun(const QString& path);
-    // Closes every open table, then opens every closed one.
+    // Closes every open table, then opens every closed one; after a lost
+    // connection, reconnects first.
     void ReConnect();
+    // After a lost connection: attaches again with the same settings and opens
+    // the tables that were open at the same rows, an edit or insert in
+    // progress resumed with its values. False while the database does not
+    // answer (the state is kept for the next try).
+    bool restoreConnection();
+    // Whether the connection is lost and not restored yet.
+    bool connectionLost() const { return IBPhones.lost() || lostPending_; }
     // The settings file.
     // Beside the program in a portable copy, in the user's folder otherwise.
     QString settingsFile() const
@@ -161,6 +170,10 @@ public:
     void TabMainAfterDelete(dac::Dataset& ds);
     void TabContactGroupsAfterPost(dac::Dataset& ds);
     void TabContactGroupsAfterDelete(dac::Dataset& ds);
+    // Another copy changed fields of a contact, group or reference-book entry
+    // being saved: the user sees both values and chooses whose stay.
+    bool resolveUpdateConflict(dac::Dataset& ds, const std::vector<dac::FieldConflict>& conflicts);
+
     // Writes a journal row naming `tableName` with this computer's date and
     // time, and takes it as this copy's newest stamp.
     void SetJornal(const QString& tableName);
@@ -185,6 +198,22 @@ private:
     // readable by its owner only.
     std::optional<QString> takePasswordFromFile(IniFile& ini);
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+
+    // The connection was found lost: the user is told once and the program
+    // tries again every few seconds.
+    void onConnectionLost();
+    struct KeptTable
+    {
+        dac::Table* table;
+        bool active;
+        QVariant key;
+        dac::Dataset::PendingEdit edit;
+    };
+    // The tables' state between a lost connection and its restoring.
+    std::vector<KeptTable> kept_;
+    QTimer* retryTimer_ = nullptr;
+    bool lostPending_ = false;
+    bool lostNoticed_ = false;
 
     // Whether this copy started the local server (stopped again at the end).
     bool serverStarted_ = false;

@@ -156,6 +156,44 @@ void Connection::open()
     emit afterConnect();
 }
 
+void Connection::noteError(const DbError& e)
+{
+    if (!connected() || lost_ || !e.isConnectionLost())
+        return;
+    lost_ = true;
+    emit connectionLost();
+}
+
+void Connection::abandon()
+{
+    for (Transaction* t : std::vector<Transaction*>(transactions_))
+        t->abandon();
+    if (attachment_)
+        attachment_->release();
+    attachment_ = nullptr;
+    lost_ = false;
+}
+
+bool Connection::answers() const
+{
+    if (loginPrompt)
+        return true;
+    try {
+        const QByteArray dpb =
+            buildDpb(param(QStringLiteral("user_name")), param(QStringLiteral("password")), false);
+        const QByteArray name = utf8(databaseName);
+        fb::call([&](ThrowStatusWrapper* st) {
+            IAttachment* att = fb::provider()->attachDatabase(
+                st, name.constData(), unsigned(dpb.size()),
+                reinterpret_cast<const unsigned char*>(dpb.constData()));
+            att->detach(st);
+        });
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 void Connection::createDatabase(const QString& name, const QString& user, const QString& password)
 {
     close();
@@ -174,6 +212,10 @@ void Connection::close()
 {
     if (!connected())
         return;
+    if (lost_) {
+        abandon(); // the server no longer knows the attachment
+        return;
+    }
     emit beforeDisconnect();
     // End every transaction first; should one fail, the attachment still goes.
     std::optional<DbError> firstError;

@@ -13,6 +13,7 @@ class IAttachment;
 
 namespace dac {
 
+class DbError;
 class Transaction;
 
 // One attachment to a Firebird database. A plain path opens the file with the
@@ -47,6 +48,18 @@ public:
     // Ends every running transaction as its owner says, then detaches.
     void close();
     bool connected() const { return attachment_ != nullptr; }
+    // The attachment is there but the server no longer answers it.
+    bool lost() const { return lost_; }
+    // Called with each error of a statement or transaction of this
+    // connection: an error of a lost connection marks it lost (once).
+    void noteError(const DbError& e);
+    // Lets go of a lost attachment without asking the server: transactions
+    // and datasets are dropped, nothing is committed or rolled back here.
+    void abandon();
+    // Whether the database takes a new attachment with these settings now
+    // (tried and let go at once; true when the login prompt is on, which the
+    // real attachment asks).
+    bool answers() const;
 
     // The value of one parameter line, or empty.
     QString param(const QString& name) const;
@@ -65,6 +78,8 @@ public:
 
 signals:
     void afterConnect();
+    // The connection was found lost (sent once per loss).
+    void connectionLost();
     void beforeDisconnect();
 
 private:
@@ -74,6 +89,7 @@ private:
     QByteArray buildDpb(const QString& user, const QString& password, bool create) const;
 
     Firebird::IAttachment* attachment_ = nullptr;
+    bool lost_ = false;
     Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
 };

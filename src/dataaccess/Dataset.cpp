@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "Connection.h"
 #include "Cp1251.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -279,6 +280,13 @@ QVariant Dataset::fieldValue(const Field& f) const
     return valueAt(cur_, f.index());
 }
 
+int Dataset::storedTextLength(const Field& f) const
+{
+    if (f.column_ < 0 || state_ == State::Insert || cur_ < 0 || cur_ >= recordCount())
+        return 0;
+    return select_->output().value(rows_[std::size_t(cur_)], f.column_).toString().size();
+}
+
 QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
                               const QString& resultField)
 {
@@ -308,8 +316,9 @@ void Dataset::setFieldValue(Field& f, const QVariant& v)
     QVariant value = v;
     if (f.isText() && !v.isNull()) {
         QString text = v.toString();
-        if (f.size() > 0 && text.size() > f.size())
-            text.truncate(f.size());
+        const int limit = f.acceptedLength();
+        if (limit > 0 && text.size() > limit)
+            text.truncate(limit);
         QString bad;
         if (!Cp1251::encode(text, &bad))
             throw DbError(QStringLiteral("The field \"%1\" cannot hold the character \"%2\": "
@@ -446,6 +455,7 @@ void Dataset::edit()
     for (std::size_t c = 0; c < editBuf_.size(); ++c)
         editBuf_[c] = fmt.value(rows_[std::size_t(cur_)], int(c));
     editChanged_.assign(editBuf_.size(), false);
+    editOrig_ = editBuf_;
     modified_ = false;
     setState(State::Edit);
 }
@@ -498,6 +508,7 @@ void Dataset::post()
         return;
     if (beforePost)
         beforePost(*this);
+    const PendingEdit kept = pendingEdit();
     const bool inserting = state_ == State::Insert;
     QByteArray row;
     if (inserting) {
@@ -521,8 +532,69 @@ void Dataset::post()
         notify(&Dataset::rowChanged, cur_);
     }
     notify(&Dataset::stateChanged);
-    if (afterPost)
+    if (!afterPost)
+        return;
+    try {
         afterPost(*this);
+    } catch (const DbError&) {
+        // The connection went before the row was committed: the edit comes
+        // back, so that it is saved again once the connection is restored.
+        if (transaction_ && transaction_->connection()->lost() && !kept.values.empty()) {
+            editBuf_ = kept.values;
+            editChanged_ = kept.changed;
+            editOrig_ = kept.original;
+            modified_ = true;
+            state_ = kept.state;
+            notify(&Dataset::stateChanged);
+        }
+        throw;
+    }
+}
+
+Dataset::PendingEdit Dataset::pendingEdit() const
+{
+    PendingEdit p;
+    if (!editing())
+        return p;
+    p.state = state_;
+    p.values = editBuf_;
+    p.changed = editChanged_;
+    p.original = editOrig_;
+    return p;
+}
+
+void Dataset::resumeEdit(const PendingEdit& p)
+{
+    if (p.state == State::Browse)
+        return;
+    if (p.state == State::Insert)
+        append();
+    else
+        edit();
+    if (p.values.size() != editBuf_.size() || p.changed.size() != editBuf_.size())
+        return; // the columns changed; nothing can be matched
+    for (std::size_t c = 0; c < editBuf_.size(); ++c) {
+        if (!p.changed[c])
+            continue;
+        editBuf_[c] = p.values[c];
+        editChanged_[c] = true;
+        modified_ = true;
+    }
+    if (p.state == State::Edit && p.original.size() == editBuf_.size())
+        editOrig_ = p.original; // the save checks against what the card first read
+    notify(&Dataset::rowChanged, cur_);
+}
+
+bool Dataset::resolveConflict(const std::vector<FieldConflict>& conflicts)
+{
+    if (onUpdateConflict)
+        return onUpdateConflict(*this, conflicts);
+    QStringList names;
+    for (const FieldConflict& c : conflicts)
+        names << c.label;
+    throw DbError(QStringLiteral("Another user changed %1 after this record was read; nothing "
+                                 "was saved.")
+                      .arg(names.join(QStringLiteral(", "))));
 }
 
 void Dataset::cancel()

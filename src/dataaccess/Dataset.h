@@ -17,6 +17,16 @@ class RowFormat;
 class Statement;
 class Transaction;
 
+// A field another copy changed between this copy's reading of a row and its
+// save: the value stored now and the value being saved.
+struct FieldConflict
+{
+    int field = -1; // the field's index
+    QString label;
+    QVariant theirs;
+    QVariant mine;
+};
+
 // Rows of one SELECT, fetched from the server as they are needed, with a
 // current row, edit and insert states and events. The base of tables and
 // queries.
@@ -32,6 +42,9 @@ public:
         Insert
     };
     using Handler = std::function<void(Dataset&)>;
+    // Answers whether the values being saved replace the other copy's (true)
+    // or the other copy's values stay for those fields (false).
+    using ConflictHandler = std::function<bool(Dataset&, const std::vector<FieldConflict>&)>;
 
     explicit Dataset(QObject* parent = nullptr);
     ~Dataset() override;
@@ -92,6 +105,20 @@ public:
     void checkBrowseMode();
     bool modified() const { return modified_; }
 
+    // An edit or insert in progress, kept across closing and opening again
+    // (a lost connection): the values typed and those the row had when read.
+    struct PendingEdit
+    {
+        State state = State::Browse;
+        std::vector<QVariant> values;
+        std::vector<bool> changed;
+        std::vector<QVariant> original;
+    };
+    PendingEdit pendingEdit() const;
+    // Goes into the same state again on the current row (or a new one) with
+    // the kept values.
+    void resumeEdit(const PendingEdit& pending);
+
     // A scan the bound windows do not show: no view signal is sent until the
     // last enableControls(), which resets the views once.
     void disableControls();
@@ -105,6 +132,9 @@ public:
     Handler afterDelete;
     Handler afterScroll;
     Handler afterOpen;
+    // A save finds fields it changes changed by another copy since the row
+    // was read. Without a handler the save fails and nothing is overwritten.
+    ConflictHandler onUpdateConflict;
 
 signals:
     // For views; held back while controls are disabled. Each change of the
@@ -135,6 +165,12 @@ protected:
     // while its cursor was still open; -1 when there is none.
     virtual int keyColumn() const { return -1; }
 
+    // The values of the row being edited as they were read, by column.
+    const std::vector<QVariant>& originalValues() const { return editOrig_; }
+    // Asks onUpdateConflict; throws a DbError naming the fields when there is
+    // no handler.
+    bool resolveConflict(const std::vector<FieldConflict>& conflicts);
+
     // Closes and opens again when active (a new filter or order).
     void reopen();
     const RowFormat& rowFormat() const;
@@ -146,6 +182,9 @@ private:
     friend class Transaction;
 
     QVariant fieldValue(const Field& f) const;
+    // The length of a text field's value as stored in the current row (0 for
+    // a new row).
+    int storedTextLength(const Field& f) const;
     void setFieldValue(Field& f, const QVariant& v);
     void buildFields();
     // Reads the next row of the cursor, skipping rows inserted here.
@@ -168,6 +207,7 @@ private:
     std::set<qint64> skipKeys_;
     std::vector<QVariant> editBuf_;
     std::vector<bool> editChanged_;
+    std::vector<QVariant> editOrig_;
     State state_ = State::Inactive;
     int cur_ = -1;
     bool eof_ = true;

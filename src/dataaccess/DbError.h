@@ -21,6 +21,9 @@ public:
 
     // Another transaction changed or deleted the row and has not committed yet.
     bool isUpdateConflict() const;
+    // The connection to the database is gone: the server went away or shut
+    // the attachment down.
+    bool isConnectionLost() const;
 
 private:
     QString text_;

@@ -16,6 +16,13 @@ Field::Field(Dataset* dataset, int index, int column, FieldDef def, FieldType ty
         size_ = def_.size;
 }
 
+int Field::acceptedLength() const
+{
+    if (size_ <= 0)
+        return 0;
+    return qMax(size_, dataset_->storedTextLength(*this));
+}
+
 QVariant Field::value() const
 {
     return dataset_->fieldValue(*this);

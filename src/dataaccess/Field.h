@@ -50,6 +50,10 @@ public:
     // The longest text the field accepts (the smaller of its declared size and
     // the column's width); 0 for fields that are not text.
     int size() const { return size_; }
+    // The longest text the field takes now: size(), or the length of the
+    // value stored in the current row when that is longer (a value written by
+    // another program is kept whole; the limit is for new text).
+    int acceptedLength() const;
     const FieldDef& definition() const { return def_; }
 
     QVariant value() const;
@@ -58,7 +62,7 @@ public:
     int asInteger() const { return value().toInt(); }
 
     // Sets the value of the current row, which must be in edit or insert
-    // state. Text is cut to size(); text that Windows-1251 cannot hold is refused
+    // state. Text is cut to acceptedLength(); text that Windows-1251 cannot hold is refused
     // with a DbError naming the field, and the field keeps its value.
     void setValue(const QVariant& v);
     void clear() { setValue(QVariant()); }

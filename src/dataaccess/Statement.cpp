@@ -84,6 +84,18 @@ template <typename T> T readAs(const char* p)
     return v;
 }
 
+// Runs `fn`; an error of a lost connection is noted on `c` on its way out.
+template <typename Fn> auto watched(Connection* c, Fn&& fn)
+{
+    try {
+        return fn();
+    } catch (const DbError& e) {
+        if (c)
+            c->noteError(e);
+        throw;
+    }
+}
+
 template <typename T> void writeAs(unsigned char* p, T v)
 {
     std::memcpy(p, &v, sizeof v);
@@ -282,34 +294,37 @@ Statement::Statement(Transaction& t, const QString& sql, bool namedParams)
                                      "Windows-1251 cannot hold.")
                           .arg(bad));
     ITransaction* tra = t.handle(); // connects first when the connection is closed
-    IAttachment* att = t.connection()->attachment();
-    fb::call([&](ThrowStatusWrapper* st) {
-        stmt_.reset(att->prepare(st, tra, unsigned(text->size()), text->constData(),
-                                 unsigned(t.connection()->sqlDialect),
-                                 IStatement::PREPARE_PREFETCH_METADATA));
-        inMeta_.reset(stmt_->getInputMetadata(st));
-        outMeta_.reset(stmt_->getOutputMetadata(st));
+    connection_ = t.connection();
+    IAttachment* att = connection_->attachment();
+    watched(connection_, [&] {
+        fb::call([&](ThrowStatusWrapper* st) {
+            stmt_.reset(att->prepare(st, tra, unsigned(text->size()), text->constData(),
+                                     unsigned(t.connection()->sqlDialect),
+                                     IStatement::PREPARE_PREFETCH_METADATA));
+            inMeta_.reset(stmt_->getInputMetadata(st));
+            outMeta_.reset(stmt_->getOutputMetadata(st));
 
-        std::vector<Column> cols;
-        const unsigned count = outMeta_->getCount(st);
-        cols.reserve(count);
-        for (unsigned i = 0; i < count; ++i) {
-            Column c;
-            c.name = QString::fromUtf8(outMeta_->getField(st, i));
-            c.alias = QString::fromUtf8(outMeta_->getAlias(st, i));
-            c.relation = QString::fromUtf8(outMeta_->getRelation(st, i));
-            c.sqlType = outMeta_->getType(st, i);
-            c.length = outMeta_->getLength(st, i);
-            c.scale = outMeta_->getScale(st, i);
-            c.charset = outMeta_->getCharSet(st, i);
-            c.offset = outMeta_->getOffset(st, i);
-            c.nullOffset = outMeta_->getNullOffset(st, i);
-            c.type = fieldTypeOf(c.sqlType, c.scale);
-            cols.push_back(std::move(c));
-        }
-        const unsigned len = outMeta_->getMessageLength(st);
-        output_.assign(std::move(cols), len);
-        outBuffer_.assign(len, 0);
+            std::vector<Column> cols;
+            const unsigned count = outMeta_->getCount(st);
+            cols.reserve(count);
+            for (unsigned i = 0; i < count; ++i) {
+                Column c;
+                c.name = QString::fromUtf8(outMeta_->getField(st, i));
+                c.alias = QString::fromUtf8(outMeta_->getAlias(st, i));
+                c.relation = QString::fromUtf8(outMeta_->getRelation(st, i));
+                c.sqlType = outMeta_->getType(st, i);
+                c.length = outMeta_->getLength(st, i);
+                c.scale = outMeta_->getScale(st, i);
+                c.charset = outMeta_->getCharSet(st, i);
+                c.offset = outMeta_->getOffset(st, i);
+                c.nullOffset = outMeta_->getNullOffset(st, i);
+                c.type = fieldTypeOf(c.sqlType, c.scale);
+                cols.push_back(std::move(c));
+            }
+            const unsigned len = outMeta_->getMessageLength(st);
+            output_.assign(std::move(cols), len);
+            outBuffer_.assign(len, 0);
+        });
     });
 }
 
@@ -484,14 +499,21 @@ void Statement::execute(Transaction& t, const std::vector<QVariant>& params, QBy
 {
     Input in = bindInput(params);
     ITransaction* tra = t.handle();
-    fb::call([&](ThrowStatusWrapper* st) {
-        const bool hasOutput = output_.columns().size() > 0;
-        stmt_->execute(st, tra, in.meta.get(), in.buffer.empty() ? nullptr : in.buffer.data(),
-                       hasOutput ? outMeta_.get() : nullptr,
-                       hasOutput ? outBuffer_.data() : nullptr);
+    watched(connection_, [&] {
+        fb::call([&](ThrowStatusWrapper* st) {
+            const bool hasOutput = output_.columns().size() > 0;
+            stmt_->execute(st, tra, in.meta.get(), in.buffer.empty() ? nullptr : in.buffer.data(),
+                           hasOutput ? outMeta_.get() : nullptr,
+                           hasOutput ? outBuffer_.data() : nullptr);
+        });
     });
     if (out)
         *out = output_.columns().empty() ? QByteArray() : output_.pack(outBuffer_.data());
+}
+
+quint64 Statement::affectedRows() const
+{
+    return fb::call([&](ThrowStatusWrapper* st) { return quint64(stmt_->getAffectedRecords(st)); });
 }
 
 QString Statement::plan() const
@@ -507,10 +529,12 @@ void Statement::openCursor(Transaction& t, const std::vector<QVariant>& params)
     closeCursor();
     Input in = bindInput(params);
     ITransaction* tra = t.handle();
-    fb::call([&](ThrowStatusWrapper* st) {
-        cursor_.reset(stmt_->openCursor(st, tra, in.meta.get(),
-                                        in.buffer.empty() ? nullptr : in.buffer.data(),
-                                        outMeta_.get(), 0));
+    watched(connection_, [&] {
+        fb::call([&](ThrowStatusWrapper* st) {
+            cursor_.reset(stmt_->openCursor(st, tra, in.meta.get(),
+                                            in.buffer.empty() ? nullptr : in.buffer.data(),
+                                            outMeta_.get(), 0));
+        });
     });
 }
 
@@ -518,8 +542,10 @@ bool Statement::fetchRaw()
 {
     if (!cursor_)
         return false;
-    const int rc =
-        fb::call([&](ThrowStatusWrapper* st) { return cursor_->fetchNext(st, outBuffer_.data()); });
+    const int rc = watched(connection_, [&] {
+        return fb::call(
+            [&](ThrowStatusWrapper* st) { return cursor_->fetchNext(st, outBuffer_.data()); });
+    });
     return rc == IStatus::RESULT_OK;
 }
 

@@ -15,6 +15,7 @@
 
 namespace dac {
 
+class Connection;
 class Transaction;
 
 // Turns ":name" markers (outside literals, quoted names and comments) into "?"
@@ -81,6 +82,9 @@ public:
     // put into `out` when it is given.
     void execute(Transaction& t, const std::vector<QVariant>& params, QByteArray* out = nullptr);
 
+    // The rows the last execute() inserted, changed or deleted.
+    quint64 affectedRows() const;
+
     void openCursor(Transaction& t, const std::vector<QVariant>& params);
     // The next row, packed; false at the end of the cursor.
     bool fetch(QByteArray* row);
@@ -93,6 +97,7 @@ private:
     struct Input;
     Input bindInput(const std::vector<QVariant>& params) const;
 
+    Connection* connection_ = nullptr;
     fb::Ref<Firebird::IStatement> stmt_;
     fb::Ref<Firebird::IMessageMetadata> inMeta_;
     fb::Ref<Firebird::IMessageMetadata> outMeta_;

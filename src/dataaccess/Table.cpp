@@ -140,22 +140,69 @@ QByteArray Table::updateRow(const QByteArray& oldRow, const std::vector<QVariant
     if (k < 0)
         throw DbError(QStringLiteral("%1: the table has no key field").arg(objectName()));
     const std::vector<Column>& cols = rowFormat().columns();
-    QStringList sets;
-    std::vector<QVariant> params;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        if (!changed[i])
-            continue;
-        sets << quoteName(cols[i].name) + QStringLiteral(" = ?");
-        params.push_back(values[i]);
+    const QVariant key = keyOf(oldRow);
+    // Each changed column is written only while it still holds what was read;
+    // a row another copy changed in between is a conflict, never overwritten
+    // silently.
+    std::vector<QVariant> expected = originalValues();
+    if (expected.size() != cols.size()) {
+        expected.assign(cols.size(), QVariant());
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            expected[i] = rowFormat().value(oldRow, int(i));
     }
-    if (!sets.isEmpty()) {
-        params.push_back(keyOf(oldRow));
-        Statement stmt(*transaction(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+    std::vector<bool> writing = changed;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        QStringList sets, checks;
+        std::vector<QVariant> params, checkParams;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (!writing[i])
+                continue;
+            sets << quoteName(cols[i].name) + QStringLiteral(" = ?");
+            params.push_back(values[i]);
+            checks << QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?").arg(quoteName(cols[i].name));
+            checkParams.push_back(expected[i]);
+        }
+        if (sets.isEmpty())
+            return readRow(key);
+        params.push_back(key);
+        params.insert(params.end(), checkParams.begin(), checkParams.end());
+        Statement stmt(*transaction(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
                                            .arg(quotedTable(), sets.join(QStringLiteral(", ")),
-                                                quoteName(keyField)));
+                                                quoteName(keyField), checks.join(QString())));
         stmt.execute(*transaction(), params);
+        if (stmt.affectedRows() > 0)
+            return readRow(values[std::size_t(k)]);
+
+        const QByteArray current = readRow(key);
+        if (current.isEmpty())
+            throw DbError(QStringLiteral("Another user deleted this record; the changes were not "
+                                         "saved."));
+        std::vector<FieldConflict> conflicts;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (!writing[i])
+                continue;
+            const QVariant now = rowFormat().value(current, int(i));
+            if (now == expected[i])
+                continue;
+            const Field* f = dataFields()[i];
+            FieldConflict c;
+            c.field = f ? f->index() : -1;
+            c.label = f ? f->displayLabel() : cols[i].name;
+            c.theirs = now;
+            c.mine = values[i];
+            conflicts.push_back(c);
+            expected[i] = now;
+        }
+        if (conflicts.empty())
+            continue; // a column's type compared differently; the next round reads it as it is
+        if (!resolveConflict(conflicts))
+            for (const FieldConflict& c : conflicts)
+                for (std::size_t i = 0; i < cols.size(); ++i)
+                    if (dataFields()[i] && dataFields()[i]->index() == c.field)
+                        writing[i] = false;
     }
-    return readRow(values[std::size_t(k)]);
+    throw DbError(QStringLiteral("This record keeps being changed by another user; the changes "
+                                 "were not saved."));
 }
 
 void Table::deleteRow(const QByteArray& row)

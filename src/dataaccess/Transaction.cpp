@@ -81,10 +81,15 @@ void Transaction::start()
         return;
     IAttachment* att = connection_->attachment();
     const QByteArray tpb = buildTpb();
-    handle_ = fb::call([&](ThrowStatusWrapper* st) {
-        return att->startTransaction(st, unsigned(tpb.size()),
-                                     reinterpret_cast<const unsigned char*>(tpb.constData()));
-    });
+    try {
+        handle_ = fb::call([&](ThrowStatusWrapper* st) {
+            return att->startTransaction(st, unsigned(tpb.size()),
+                                         reinterpret_cast<const unsigned char*>(tpb.constData()));
+        });
+    } catch (const DbError& e) {
+        connection_->noteError(e);
+        throw;
+    }
 }
 
 ITransaction* Transaction::handle()
@@ -109,13 +114,26 @@ void Transaction::end(EndAction action)
         return;
     closeDatasets();
     ITransaction* h = handle_;
-    fb::call([&](ThrowStatusWrapper* st) {
-        if (action == EndAction::Commit)
-            h->commit(st);
-        else
-            h->rollback(st);
-    });
+    try {
+        fb::call([&](ThrowStatusWrapper* st) {
+            if (action == EndAction::Commit)
+                h->commit(st);
+            else
+                h->rollback(st);
+        });
+    } catch (const DbError& e) {
+        connection_->noteError(e);
+        throw;
+    }
     handle_ = nullptr; // commit and rollback release the interface on success
+}
+
+void Transaction::abandon()
+{
+    closeDatasets();
+    if (handle_)
+        handle_->release();
+    handle_ = nullptr;
 }
 
 void Transaction::commit()
@@ -131,7 +149,12 @@ void Transaction::commitRetaining()
 {
     if (!handle_)
         return;
-    fb::call([&](ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
+    try {
+        fb::call([&](ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
+    } catch (const DbError& e) {
+        connection_->noteError(e);
+        throw;
+    }
 }
 
 void Transaction::rollbackRetaining()

@@ -45,6 +45,9 @@ public:
     void rollback();
     void rollbackRetaining();
     void end(EndAction action);
+    // Drops the transaction of a lost connection without asking the server:
+    // its datasets close and the handle is let go.
+    void abandon();
 
     // The running transaction, started when it is not.
     Firebird::ITransaction* handle();

@@ -138,8 +138,9 @@ TDBEdit::TDBEdit(const QString& name, dac::DataSource* source, const QString& fi
     setControlTag(this, tag);
     link_ = new FieldLink(this, source, field, [this](const QVariant& v) {
         const QString text = DatasetModel::displayText(v);
+        // The limit is for typing: a longer stored value is shown whole.
         if (dac::Field* f = link_ ? link_->field() : nullptr)
-            setMaxLength(f->size() > 0 ? f->size() : 32767);
+            setMaxLength(f->size() > 0 ? qMax(f->acceptedLength(), int(text.size())) : 32767);
         if (this->text() != text)
             setText(text);
     });
@@ -253,8 +254,8 @@ TDBMemo::TDBMemo(const QString& name, dac::DataSource* source, const QString& fi
         if (!f || !hasFocus())
             return; // only what the user types
         QString text = toPlainText();
-        if (f->size() > 0 && text.size() > f->size()) {
-            text.truncate(f->size());
+        if (f->size() > 0 && text.size() > f->acceptedLength()) {
+            text.truncate(f->acceptedLength());
             setPlainText(text);
             moveCursor(QTextCursor::End);
         }
