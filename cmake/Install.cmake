@@ -39,17 +39,20 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/org.telvari.Telvari.metainfo
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/telvari.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME org.telvari.Telvari.svg)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/telvari
+        RENAME copyright)
 
-# `cpack` in the build folder makes telvari_VERSION_ARCH.deb.
+# `cpack` in the build folder makes telvari_VERSION_ARCH.deb from what is
+# built; it does not build the tests and benchmarks first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME telvari)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Contact manager for one person or a small office")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Contacts sorted into a tree of groups, searched by letter or by field, edited on a\n"
-    "card, dialled, printed and exported, with tasks and reminders. Several copies share\n"
-    "one Firebird database.")
+set(CPACK_PACKAGE_DESCRIPTION "Contacts sorted into a tree of groups, searched by letter or by \
+field, edited on a card, dialled, printed and exported, with tasks and reminders. Several copies \
+share one Firebird database.")
+set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_CONTACT "The Telvari developers <telvari@localhost>")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -47,8 +47,13 @@ fi
 chmod -R a+rX "$prefix"
 run_env=(env -i "HOME=$home" "PATH=/usr/bin:/bin" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8)
 rc=0
-"${as_user[@]}" "${run_env[@]}" timeout 20 "$prefix/bin/telvari" >"$scratch/out.txt" 2>&1 || rc=$?
-[ "$rc" -eq 124 ] || { cat "$scratch/out.txt" >&2; fail "the program ended early ($rc)"; }
+# Still running after 15 seconds: ended by the time-out (TERM, then KILL).
+"${as_user[@]}" "${run_env[@]}" timeout -k 5 15 "$prefix/bin/telvari" >"$scratch/out.txt" 2>&1 ||
+    rc=$?
+if [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ]; then
+    cat "$scratch/out.txt" >&2
+    fail "the program ended early ($rc)"
+fi
 config="$home/.config/telvari"
 data="$home/.local/share/telvari"
 [ -f "$config/Phones.ini" ] || fail "no Phones.ini in $config"

@@ -82,6 +82,14 @@ void TestEngineLock::unansweredDatabaseIsReported()
     }
     QVERIFY(!c.connected());
     QVERIFY2(text.contains(QStringLiteral("did not answer within 2 seconds")), qPrintable(text));
+
+    // While that attach hangs, another one is refused at once, not after its
+    // own (here endless) wait.
+    dac::Connection again;
+    again.databaseName = c.databaseName;
+    again.params = c.params;
+    again.attachTimeoutMs = 24 * 3600 * 1000;
+    QVERIFY_THROWS_EXCEPTION(dac::DbError, again.open());
     silent.close();
 }
 

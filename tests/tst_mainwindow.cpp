@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DBGrid.h"
 #include "Fakes.h"
+#include "Icons.h"
 #include "IniFile.h"
 #include "LetterBar.h"
 #include "Main.h"
@@ -48,6 +49,7 @@ private slots:
     void keysReachTheirCommands();
     void menusHaveDistinctAltLetters();
     void tabGoesFromTheBarsToTheTreeAndTheGrid();
+    void commandPicturesAreDrawn();
 
 private:
     void openWindow();
@@ -504,6 +506,18 @@ void TestMainWindow::tabGoesFromTheBarsToTheTreeAndTheGrid()
     const int grid = order.indexOf(w_->DBGridEh1);
     QVERIFY(bar > 0 && bar < letters && letters < tree && tree < grid);
     QCOMPARE(w_->ToolButton2->accessibleName(), QStringLiteral("New group"));
+}
+
+void TestMainWindow::commandPicturesAreDrawn()
+{
+    // Without a desktop theme the program's own drawings stand in.
+    openWindow();
+    for (QAction* a : {w_->acAdd, w_->acEdit, w_->acDelete, w_->acSearch, w_->acPrint, w_->acRing,
+                       w_->acToExcel, w_->acToHTML, w_->acOptionsShow, w_->acAbout, w_->acHelp,
+                       w_->acClose, w_->acTreeFullExpand, w_->acTreeViewNewNode,
+                       w_->acTreeViewDelNode, w_->acTreeViewEditNodeCaption})
+        QVERIFY2(!a->icon().pixmap(24, 24).isNull(), qPrintable(a->objectName()));
+    QVERIFY(!Icons::application().pixmap(64, 64).isNull());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -6,6 +6,7 @@
 #include "DMUnit.h"
 #include "DbError.h"
 #include "FormStorage.h"
+#include "Icons.h"
 #include "IniLang.h"
 #include "Prompt.h"
 #include "RefBookUse.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,7 +102,7 @@ TFormEdit::TFormEdit(QWidget* parent) : QDialog(parent)
     DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->DSMain, Panel1);
     btDouble = new QToolButton(Panel1);
     btDouble->setObjectName(QStringLiteral("btDouble"));
-    btDouble->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    btDouble->setIcon(Icons::themed(QStringLiteral("edit-copy")));
     btDouble->setAutoRaise(true);
     btDouble->setToolTip(QStringLiteral("Дублировать запись"));
     btDouble->setAccessibleName(btDouble->toolTip());

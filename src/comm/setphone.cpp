@@ -1,11 +1,11 @@
 #include "setphone.h"
 
 #include "DMUnit.h"
+#include "Icons.h"
 #include "servis.h"
 
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 
 TFormSelectPhone* FormSelectPhone = nullptr;
 
@@ -20,7 +20,7 @@ TFormSelectPhone::TFormSelectPhone(QWidget* parent) : QDialog(parent)
 
     BitBtnPhone = new QPushButton(QStringLiteral("Phone"), this);
     BitBtnPhone->setObjectName(QStringLiteral("BitBtnPhone"));
-    BitBtnPhone->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    BitBtnPhone->setIcon(Icons::themed(QStringLiteral("call-start")));
     BitBtnPhone->hide();
 
     StatusBar1 = new QStatusBar(this);

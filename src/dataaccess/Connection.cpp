@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,8 +39,35 @@ struct PendingAttach
     std::optional<DbError> error;
 };
 
+// Databases with an attach still unanswered after its caller gave up: a new
+// attach would only queue behind it, so it is refused at once. Never
+// destroyed, as a stuck attach may end after the program's own objects.
+std::mutex& stuckMutex()
+{
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::map<QByteArray, int>& stuckNames()
+{
+    static auto* names = new std::map<QByteArray, int>;
+    return *names;
+}
+
+DbError unreachable(const QByteArray& name, int timeoutMs)
+{
+    return DbError(QStringLiteral("The database %1 did not answer within %2 seconds. Another "
+                                  "program may be holding it, or the server is not responding.")
+                       .arg(QString::fromUtf8(name))
+                       .arg((timeoutMs + 999) / 1000));
+}
+
 IAttachment* attachWithin(const QByteArray& name, const QByteArray& dpb, int timeoutMs)
 {
+    {
+        std::lock_guard<std::mutex> lock(stuckMutex());
+        if (stuckNames().count(name))
+            throw unreachable(name, timeoutMs);
+    }
     auto pending = std::make_shared<PendingAttach>();
     std::thread([pending, name, dpb] {
         IAttachment* att = nullptr;
@@ -55,6 +83,11 @@ IAttachment* attachWithin(const QByteArray& name, const QByteArray& dpb, int tim
         }
         std::lock_guard<std::mutex> lock(pending->mutex);
         if (pending->abandoned) {
+            {
+                std::lock_guard<std::mutex> stuckLock(stuckMutex());
+                if (--stuckNames()[name] <= 0)
+                    stuckNames().erase(name);
+            }
             if (att) {
                 try {
                     fb::call([&](ThrowStatusWrapper* st) { att->detach(st); });
@@ -74,10 +107,9 @@ IAttachment* attachWithin(const QByteArray& name, const QByteArray& dpb, int tim
     if (!pending->done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                 [&] { return pending->finished; })) {
         pending->abandoned = true;
-        throw DbError(QStringLiteral("The database %1 did not answer within %2 seconds. Another "
-                                     "program may be holding it, or the server is not responding.")
-                          .arg(QString::fromUtf8(name))
-                          .arg((timeoutMs + 999) / 1000));
+        std::lock_guard<std::mutex> stuckLock(stuckMutex());
+        ++stuckNames()[name];
+        throw unreachable(name, timeoutMs);
     }
     if (pending->error)
         throw *pending->error;

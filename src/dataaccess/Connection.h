@@ -35,8 +35,10 @@ public:
     bool loginPrompt = false;
     LoginHandler loginHandler;
     int sqlDialect = 3;
-    // How long open() waits for the database before it reports it unreachable.
-    int attachTimeoutMs = 10000;
+    // How long open() waits for the database before it reports it
+    // unreachable; while that attach stays unanswered, a new open() of the
+    // same database is refused at once.
+    int attachTimeoutMs = 8000;
 
     // The transaction of the connection's own statements.
     Transaction* defaultTransaction() const { return defaultTransaction_; }

@@ -2,6 +2,7 @@
 
 #include "FormHelpers.h"
 #include "FormStorage.h"
+#include "Icons.h"
 #include "TApplication.h"
 
 #include <QGroupBox>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TSearchDialog::TSearchDialog(const QString& name, QWidget* parent) : QDialog(parent)
@@ -42,7 +42,7 @@ TSearchDialog::TSearchDialog(const QString& name, QWidget* parent) : QDialog(par
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn3 = new QPushButton(QStringLiteral("Поиск"), Panel1);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BitBtn3->setIcon(Icons::themed(QStringLiteral("edit-find")));
     BitBtn3->setLayoutDirection(Qt::RightToLeft); // the picture right of the caption
     BitBtn3->setDefault(true);
     auto* bottom = new QHBoxLayout(Panel1);

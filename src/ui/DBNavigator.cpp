@@ -3,10 +3,10 @@
 #include "AppInfo.h"
 #include "DataSource.h"
 #include "Dataset.h"
+#include "Icons.h"
 #include "Prompt.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -16,12 +16,9 @@ const char* const kHints[] = {"Первая запись",          "Преды�
                               "Сохранить все изменения"};
 const char* const kNames[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
                               "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
-const QStyle::StandardPixmap kIcons[] = {
-    QStyle::SP_MediaSkipBackward,      QStyle::SP_MediaSeekBackward,
-    QStyle::SP_MediaSeekForward,       QStyle::SP_MediaSkipForward,
-    QStyle::SP_FileDialogNewFolder,    QStyle::SP_TrashIcon,
-    QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogApplyButton,
-    QStyle::SP_DialogCancelButton,     QStyle::SP_BrowserReload};
+const char* const kIcons[] = {"go-first",      "go-previous", "go-next",       "go-last",
+                              "list-add",      "list-remove", "document-edit", "document-save",
+                              "dialog-cancel", "view-refresh"};
 } // namespace
 
 TDBNavigator::TDBNavigator(const QString& name, dac::DataSource* source, QWidget* parent)
@@ -34,7 +31,7 @@ TDBNavigator::TDBNavigator(const QString& name, dac::DataSource* source, QWidget
     for (int i = 0; i < Count; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(name + QLatin1Char('.') + QLatin1String(kNames[i]));
-        b->setIcon(style()->standardIcon(kIcons[i]));
+        b->setIcon(Icons::themed(QLatin1String(kIcons[i])));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
         row->addWidget(b);
