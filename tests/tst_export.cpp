@@ -5,6 +5,7 @@
 #include "DBGrid.h"
 #include "Fakes.h"
 #include "GridExport.h"
+#include "LongWork.h"
 #include "Main.h"
 #include "TableWriter.h"
 #include "TestDb.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QtTest>
@@ -86,6 +88,7 @@ private slots:
     void libreOfficeReadsTheWorkbook();
     void htmlHoldsEveryRowEscaped();
     void cancelOrFailureKeepsTheEarlierFile();
+    void longWorkShowsProgressAndCancels();
 
 private:
     QStringList visibleTitles(TDBGridEh* grid) const;
@@ -326,6 +329,25 @@ void TestExport::cancelOrFailureKeepsTheEarlierFile()
                              GridExport::writeFile(w_->DBGridEh1, db_->folder() + "/none/x.xls",
                                                    GridExport::Format::Xls));
     QCOMPARE(QDir(db_->folder()).entryList({"keep*"}, QDir::Files), QStringList{"keep.xls"});
+}
+
+void TestExport::longWorkShowsProgressAndCancels()
+{
+    LongWork work(w_, "%1");
+    for (int n = 1; n <= LongWork::kShowAfter; ++n)
+        QVERIFY(work.step(n));
+    QVERIFY(!w_->findChild<QProgressDialog*>("LongWorkProgress"));
+    int n = LongWork::kShowAfter + 1;
+    while (!w_->findChild<QProgressDialog*>("LongWorkProgress"))
+        QVERIFY(work.step(n++));
+    auto* dialog = w_->findChild<QProgressDialog*>("LongWorkProgress");
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->labelText(), QString::number(n - 1));
+    dialog->cancel();
+    for (int k = 0; k < 256; ++k)
+        if (!work.step(n++))
+            return;
+    QFAIL("a cancel was not noticed");
 }
 
 QTEST_MAIN(TestExport)

@@ -1,7 +1,9 @@
 #include "Startup.h"
 
+#include "About.h"
 #include "DMUnit.h"
 #include "Edit.h"
+#include "ExportU.h"
 #include "LanguageChoice.h"
 #include "Main.h"
 #include "Message.h"
@@ -36,8 +38,10 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
+        {"FormAbout", 0, [] { FormAbout = new TFormAbout(FormMain); }},
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
         {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
+        {"FormExport", 0, [] { FormExport = new TFormExport(FormMain); }},
     };
     return table;
 }

@@ -62,7 +62,10 @@ TDM::TDM(QObject* parent)
                                 {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                  QStringLiteral("nowait")},
                                 dac::Transaction::EndAction::Commit),
-      IBTrUpdate(&IBPhones, {}, dac::Transaction::EndAction::Rollback),
+      IBTrUpdate(&IBPhones,
+                 {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                  QStringLiteral("nowait")},
+                 dac::Transaction::EndAction::Rollback),
       IBTrJORNAL(&IBPhones, {}, dac::Transaction::EndAction::Commit), DSMain(&TabMain),
       dsScheduler(&TabScheduler), DSBusinessLine(&TabBusinessLine),
       DSOrgRightForm(&TabOrgRightForm), DSJobPost(&TabJobPost), DSContactGroups(&TabContactGroups)

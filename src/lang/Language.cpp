@@ -54,7 +54,7 @@ const QStringList& translatedWindowNames()
         QStringLiteral("FormSelectPhone"), QStringLiteral("FormSchedulerEdit"),
         QStringLiteral("FormStickyMarks"), QStringLiteral("FormTools"),
         QStringLiteral("FormSchSearch"),   QStringLiteral("FormReferenceBook"),
-        QStringLiteral("FormExport")};
+        QStringLiteral("FormExport"),      QStringLiteral("RxCalculator1")};
     return names;
 }
 

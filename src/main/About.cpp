@@ -28,3 +28,9 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
     layout->addWidget(Version);
     layout->addWidget(OKButton, 0, Qt::AlignCenter);
 }
+
+TFormAbout::~TFormAbout()
+{
+    if (FormAbout == this)
+        FormAbout = nullptr;
+}

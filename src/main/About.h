@@ -11,6 +11,7 @@ class TFormAbout : public QDialog
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget* parent = nullptr);
+    ~TFormAbout() override;
     QLabel* ProductName;
     QLabel* Version;
     QPushButton* OKButton;

@@ -152,6 +152,7 @@ public:
     void N26Click();
     void acToExcelExecute();
     void acToHTMLExecute();
+    void acExportExecute();
     // The contact grid that has the focus, or none.
     TDBGridEh* focusedGrid() const;
     void saveGridLayouts();

@@ -118,15 +118,15 @@ void TFormMain::createActions()
     acSearch->setIcon(Icons::themed(QStringLiteral("edit-find")));
     acShowAll = make("acShowAll", QStringLiteral("Все записи"));
     acFastSearch = make("acFastSearch", QString());
-    acPrint = make("acPrint", QStringLiteral("Печать");
+    acPrint = make("acPrint", QStringLiteral("Печать"));
     acPrint->setIcon(Icons::themed(QStringLiteral("document-print")));
     acRing = make("acRing", QStringLiteral("Звонок"));
     acRing->setIcon(Icons::themed(QStringLiteral("call-start")));
-    acToExcel = make("acToExcel", QStringLiteral("Excel");
+    acToExcel = make("acToExcel", QStringLiteral("Excel"));
     acToExcel->setIcon(Icons::themed(QStringLiteral("x-office-spreadsheet")));
-    acToHTML = make("acToHTML", QStringLiteral("HTML");
+    acToHTML = make("acToHTML", QStringLiteral("HTML"));
     acToHTML->setIcon(Icons::themed(QStringLiteral("text-html")));
-    acExport = make("acExport", QStringLiteral("acExport"), false);
+    acExport = make("acExport", QStringLiteral("acExport"));
     acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
     acOptionsShow->setIcon(Icons::themed(QStringLiteral("preferences-system")));
     acAbout = make("acAbout", QStringLiteral("О программе"));
@@ -181,6 +181,7 @@ void TFormMain::createActions()
     connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
     connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
     connect(acPrint, &QAction::triggered, this, &TFormMain::acPrintExecute);
+    connect(acExport, &QAction::triggered, this, &TFormMain::acExportExecute);
     connect(acToExcel, &QAction::triggered, this, &TFormMain::acToExcelExecute);
     connect(acToHTML, &QAction::triggered, this, &TFormMain::acToHTMLExecute);
     connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });
@@ -296,7 +297,7 @@ void TFormMain::createMenus()
     N25 = menu("N25", QStringLiteral("Печать"));
     N26 = new QAction(QStringLiteral("Печать наклеек"), N25);
     N26->setObjectName(QStringLiteral("N26"));
-    N26->setEnabled(false); // label printing comes with its own window
+    connect(N26, &QAction::triggered, this, &TFormMain::N26Click);
     N25->addAction(N26);
 
     N13 = menu("N13", QStringLiteral("Справочники"));

@@ -20,7 +20,7 @@ namespace {
 
 QString settingsFile()
 {
-    return DM ? DM->settingsFile() : AppInfo::programFolder() + QStringLiteral("Phones.ini");
+    return AppInfo::programFolder() + QStringLiteral("Phones.ini");
 }
 
 // The program's windows with this name, the main window's own dialogs included.
@@ -111,8 +111,12 @@ void TFormMain::DBNavigatorLoadLanguage()
 
 bool TFormMain::TreeViewMainLoadLanguage()
 {
+    // Without a database there is no group to rename nor a tree to rebuild;
+    // the language still reaches the windows.
+    if (!DM || !DM->IBPhones.connected())
+        return true;
     bool ok = true;
-    if (DM && LangFile) {
+    if (LangFile) {
         dac::Table& groups = DM->TabTreeLngSet;
         try {
             if (!groups.active())

@@ -83,8 +83,7 @@ void TFormMain::FormShow()
     AutoLoadLangSet();
     // The first run offers the choice of language.
     if (FormLanguageChoice &&
-        !storedLanguage(DM ? DM->settingsFile()
-                           : AppInfo::programFolder() + QStringLiteral("Phones.ini")))
+        !storedLanguage(AppInfo::programFolder() + QStringLiteral("Phones.ini")))
         Prompt::exec(FormLanguageChoice);
     restoreGridLayouts();
     if (DM && DM->TabMain.active())

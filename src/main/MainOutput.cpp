@@ -3,7 +3,11 @@
 
 #include "Main.h"
 
+#include "DMUnit.h"
+#include "ExportU.h"
 #include "GridOutput.h"
+#include "LabelPrint.h"
+#include "Prompt.h"
 
 void TFormMain::acToExcelExecute()
 {
@@ -23,4 +27,15 @@ void TFormMain::acPrintExecute()
     GridOutput::printPreview(CurrentGrid, this);
 }
 
-void TFormMain::N26Click() {}
+void TFormMain::N26Click()
+{
+    GetActiveGrid();
+    if (DM)
+        LabelPrint::run(*DM, CurrentGrid, this);
+}
+
+void TFormMain::acExportExecute()
+{
+    if (FormExport)
+        Prompt::exec(FormExport);
+}

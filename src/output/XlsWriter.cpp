@@ -51,26 +51,28 @@ void putDouble(QByteArray& b, double v)
 }
 
 // A Unicode string: its length (1 or 2 bytes), a flag byte and the characters,
-// one byte each when all of them are Latin-1, otherwise two.
+// one byte each when all of them are Latin-1, otherwise two (UTF-16LE).
 void putString(QByteArray& b, const QString& s, bool shortLength)
 {
     if (shortLength)
         b.append(char(s.size()));
     else
         put16(b, quint16(s.size()));
+    const ushort* chars = s.utf16();
+    const qsizetype n = s.size();
     bool wide = false;
-    for (QChar c : s)
-        if (c.unicode() > 0xFF) {
-            wide = true;
-            break;
-        }
+    for (qsizetype i = 0; i < n && !wide; ++i)
+        wide = chars[i] > 0xFF;
     b.append(char(wide ? 1 : 0));
+    const qsizetype at = b.size();
+    b.resize(at + (wide ? 2 * n : n));
+    char* p = b.data() + at;
     if (wide) {
-        for (QChar c : s)
-            put16(b, c.unicode());
+        for (qsizetype i = 0; i < n; ++i, p += 2)
+            qToLittleEndian(quint16(chars[i]), p);
     } else {
-        for (QChar c : s)
-            b.append(char(c.unicode()));
+        for (qsizetype i = 0; i < n; ++i)
+            *p++ = char(chars[i]);
     }
 }
 
@@ -225,15 +227,19 @@ void XlsWriter::writeCells(const QVector<OutputCell>& cells)
         if (cell.kind == OutputCell::Kind::Empty)
             continue;
         const int at = buf_.size();
-        put16(buf_, cell.kind == OutputCell::Kind::Number ? kNumber : kLabel);
-        put16(buf_, 0); // the length, set below
-        put16(buf_, row);
-        put16(buf_, quint16(c));
-        put16(buf_, kCellXf);
+        // The record's header and the cell's place and format.
+        char head[10];
+        qToLittleEndian(quint16(cell.kind == OutputCell::Kind::Number ? kNumber : kLabel), head);
+        qToLittleEndian(quint16(0), head + 2); // the length, set below
+        qToLittleEndian(row, head + 4);
+        qToLittleEndian(quint16(c), head + 6);
+        qToLittleEndian(quint16(kCellXf), head + 8);
+        buf_.append(head, sizeof head);
         if (cell.kind == OutputCell::Kind::Number)
             putDouble(buf_, cell.number);
         else
-            putString(buf_, cell.text.left(kMaxText), false);
+            putString(buf_, cell.text.size() > kMaxText ? cell.text.left(kMaxText) : cell.text,
+                      false);
         qToLittleEndian(quint16(buf_.size() - at - 4), buf_.data() + at + 2);
     }
     ++s.rows;

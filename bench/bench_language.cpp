@@ -1,0 +1,54 @@
+// Applying a language to the whole program: the language file, the grid
+// titles of every table, the navigator hints, the six built-in groups and the
+// texts of every window, with 10,000 contacts in the grids. Printed beside a
+// bare fetch of the contacts' first 100 rows and of the groups.
+
+#include "AppInfo.h"
+#include "BareFetch.h"
+#include "ContactGenerator.h"
+#include "DMUnit.h"
+#include "Language.h"
+#include "Main.h"
+#include "Measure.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    AppInfo::setProgramFolder(dir.path());
+    const QString shipped = QStringLiteral(TELVARI_PROGRAM_DIR);
+    for (const QString& f : QDir(shipped).entryList({"*.ini", "DBgrids.*"}, QDir::Files))
+        QFile::copy(shipped + QLatin1Char('/') + f, dir.filePath(f));
+
+    TDM dm;
+    openFreshDatabase(dm, dir, QStringLiteral("language.gdb"));
+    DM = &dm;
+    generateContacts(dm, 10000);
+    dm.openTables();
+    Startup::createWindows(Startup::creationTable(), nullptr);
+    FormMain->show();
+
+    bool english = false;
+    const double ours = medianMs(11, [&] {
+        english = !english;
+        FormMain->LoadLanguage(english ? Language::English : Language::German);
+    });
+    const double bare = medianMs(11, [&] {
+        bareFetch(dm, QStringLiteral("select * from MAIN"), 100);
+        bareFetch(dm, QStringLiteral("select * from GROUPS"));
+    });
+    out << "apply a language (English and German in turn), 10,000 contacts: " << ours
+        << " ms; bare fetch of 100 contacts and the groups: " << bare << " ms\n";
+    delete FormMain;
+    DM = nullptr;
+    return 0;
+}

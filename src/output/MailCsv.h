@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+
+namespace dac {
+class Dataset;
+}
+
+// The comma-separated file for a mail client's address book: a line of the
+// column names, then a line per row; values as text (dates in the user's short
+// date format, NULL as nothing) with every comma, carriage return and line
+// feed taken out, never quoted; Windows-1251 bytes; every line ended by CR LF.
+namespace MailCsv {
+
+// The export query's text: its 38 columns, every contact with its group's
+// name, sorted by group name.
+QString exportSql();
+// The headings of the 38 columns, as a mail client's import knows them.
+QStringList headings();
+
+// A value as the file holds it.
+QString valueText(const QVariant& value);
+
+// Writes every row of the open dataset to `out`; false when `progress`
+// cancels. Throws OutputError when a line cannot be written.
+bool write(dac::Dataset& rows, QIODevice* out, const std::function<bool(int)>& progress = {});
+
+} // namespace MailCsv

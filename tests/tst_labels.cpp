@@ -1,0 +1,317 @@
+// Address labels: the marks in the database, the layout by the stored
+// language, and where each text box stands on the printed sheet.
+
+#include "AppInfo.h"
+#include "DBGrid.h"
+#include "Fakes.h"
+#include "IniFile.h"
+#include "LabelLayout.h"
+#include "Main.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+constexpr int kContacts = 26;
+constexpr double kPt = 72.0 / 25.4; // points per millimetre
+
+struct Word
+{
+    int page;
+    QRectF box; // points from the page's top left corner
+    QString text;
+};
+
+// The words of a PDF with their boxes, through pdftotext -bbox.
+std::vector<Word> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<Word> words;
+    int page = -1;
+    static const QRegularExpression re(
+        R"re((<page )|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        const QPointF tl(m.captured(2).toDouble(), m.captured(3).toDouble());
+        const QPointF br(m.captured(4).toDouble(), m.captured(5).toDouble());
+        words.push_back({page, QRectF(tl, br), m.captured(6)});
+    }
+    return words;
+}
+
+const Word* find(const std::vector<Word>& words, const QString& text)
+{
+    for (const Word& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
+class TestLabels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void threeSelectedThenOneCurrent();
+    void emptyGridMarksNothing();
+    void labelWithoutAddressHoldsTheBlanks();
+    void layoutByStoredLanguage_data();
+    void layoutByStoredLanguage();
+    void boxesStandWhereTheLayoutPutsThem_data();
+    void boxesStandWhereTheLayoutPutsThem();
+
+private:
+    QList<int> markedInDatabase() const;
+    int journalRows() const;
+    // Runs "Печать наклеек"; returns the preview's name, the PDF written
+    // from it in `pdf`.
+    QString printLabels(const QString& pdf = QString());
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    TFormMain* w_ = nullptr;
+};
+
+void TestLabels::init()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    QStringList inserts;
+    for (int i = 1; i <= kContacts; ++i) {
+        const QString n = QString("%1").arg(i, 2, 10, QChar('0'));
+        inserts << QString("insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, MID_NAME, JOB_POST, "
+                           "JOB_ORG, JOB_ZIP2, JOB_CITY2, JOB_ADDRESS2, GR_NUM, MARKED) values "
+                           "(%1, 'Фам%2', 'Имя%2', 'Отч%2', 'Пост%2', 'Орг%2', 'И%2', 'Гор%2', "
+                           "'Ул%2', 2, %3)")
+                       .arg(i)
+                       .arg(n)
+                       .arg(i == kContacts ? 1 : 0);
+    }
+    // A contact without a second work address.
+    inserts << "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (99, 'Безадреса', 3)";
+    db_->exec(inserts);
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    w_ = new TFormMain;
+    FormMain = w_;
+    w_->FormCreate();
+    dm_->TabMain.fetchAll();
+}
+
+void TestLabels::cleanup()
+{
+    delete w_;
+    w_ = nullptr;
+    FormMain = nullptr;
+    DM = nullptr;
+    dm_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+QList<int> TestLabels::markedInDatabase() const
+{
+    // Read by another copy of the program: what was committed.
+    std::unique_ptr<TDM> other = db_->openCopy();
+    dac::Query q;
+    q.setTransaction(&other->IBTrMain);
+    q.sql = "select NUM_MAIN from MAIN where MARKED = 1 order by NUM_MAIN";
+    q.open();
+    q.fetchAll();
+    QList<int> out;
+    for (int i = 0; i < q.recordCount(); ++i)
+        out << q.valueAt(i, 0).toInt();
+    return out;
+}
+
+int TestLabels::journalRows() const
+{
+    std::unique_ptr<TDM> other = db_->openCopy();
+    dac::Query q;
+    q.setTransaction(&other->IBTrMain);
+    q.sql = "select count(*) from JORNAL where TABLE_NAME = 'MAIN'";
+    q.open();
+    return q.valueAt(0, 0).toInt();
+}
+
+QString TestLabels::printLabels(const QString& pdf)
+{
+    QString shown;
+    prompts_->onExec = [&](QObject* window) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(window);
+        if (!preview)
+            return 0;
+        shown = preview->objectName();
+        if (!pdf.isEmpty()) {
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(pdf);
+            emit preview->paintRequested(preview->printer());
+        }
+        return 0;
+    };
+    w_->N26->trigger();
+    prompts_->onExec = nullptr;
+    return shown;
+}
+
+void TestLabels::threeSelectedThenOneCurrent()
+{
+    w_->PageControl1->setCurrentIndex(1);
+    TDBGridEh* grid = w_->DBGridEh2;
+    dac::Table& t = dm_->TabMain;
+    grid->selectRow(2);
+    for (int row : {4, 7})
+        grid->selectionModel()->select(grid->model()->index(row, 1),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(9, 1),
+                                            QItemSelectionModel::NoUpdate);
+    t.setRecNo(9);
+    const QVariant current = t.fieldByName("NUM_MAIN")->value();
+    const int journal = journalRows();
+    const auto keyAt = [&t](int row) {
+        return t.valueAt(row, t.fieldByName("NUM_MAIN")->index()).toInt();
+    };
+    QList<int> expected{keyAt(2), keyAt(4), keyAt(7)};
+    std::sort(expected.begin(), expected.end());
+
+    QCOMPARE(printLabels(), QString("QRLabelForm"));
+    QCOMPARE(markedInDatabase(), expected);
+    QCOMPARE(journalRows(), journal + 3); // a journal row for each save
+    QCOMPARE(t.fieldByName("NUM_MAIN")->value(), current);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 3);
+    QVERIFY(!dm_->IBQueryLables.active());
+
+    // No selection: the current contact alone.
+    grid->clearSelection();
+    t.setRecNo(12);
+    printLabels();
+    QCOMPARE(markedInDatabase(), QList<int>{keyAt(12)});
+}
+
+void TestLabels::emptyGridMarksNothing()
+{
+    dm_->TabMain.applyFilter("NUM_MAIN < 0");
+    QCOMPARE(printLabels(), QString("QRLabelForm")); // the preview opens, with no labels
+    // The clearing waits for the next commit; this copy sees no mark at once.
+    dac::Query& q = dm_->IBQueryLables;
+    q.open();
+    QVERIFY(q.isEmpty());
+    q.close();
+}
+
+void TestLabels::labelWithoutAddressHoldsTheBlanks()
+{
+    dm_->TabMain.applyFilter("NUM_MAIN = 99");
+    printLabels();
+    dac::Query& q = dm_->IBQueryLables;
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.fieldByName("ADDR")->value().toString(), QString("  "));
+    QCOMPARE(q.fieldByName("NAM")->value().toString(), QString("Безадреса  "));
+    q.close();
+}
+
+void TestLabels::layoutByStoredLanguage_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("none") << QString() << "QRLabelForm";
+    QTest::newRow("CU") << "CU"
+                        << "QRLabelForm";
+    QTest::newRow("cu") << "cu"
+                        << "QRLabelForm";
+    QTest::newRow("Cu") << "Cu"
+                        << "QRLabelForm";
+    QTest::newRow("EN") << "EN"
+                        << "QRLabelForm2";
+    QTest::newRow("GR") << "GR"
+                        << "QRLabelForm2";
+}
+
+void TestLabels::layoutByStoredLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, report);
+    if (!stored.isNull())
+        QVERIFY(
+            IniFile(db_->folder() + "/Phones.ini").writeString("Language", "Autoloadlng", stored));
+    QCOMPARE(printLabels(), report);
+}
+
+void TestLabels::boxesStandWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("fields"); // the first word of each box, by its column
+    QTest::newRow("Russian: 24 labels a page") << "CU" << QStringList{"ADDR", "DOLGN", "NAM"};
+    QTest::newRow("other: 12 labels a page")
+        << "EN" << QStringList{"NAM", "JOB_ORG", "JOB_ST", "CIT"};
+}
+
+void TestLabels::boxesStandWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, fields);
+    QVERIFY(IniFile(db_->folder() + "/Phones.ini").writeString("Language", "Autoloadlng", stored));
+    const LabelLayout layout = stored == "CU" ? LabelLayout::russian() : LabelLayout::other();
+    // Every contact of group 2 selected: 26 labels.
+    TDBGridEh* grid = w_->DBGridEh1;
+    dac::Table& t = dm_->TabMain;
+    t.applyFilter("GR_NUM = 2");
+    t.fetchAll();
+    grid->selectAll();
+    const QString pdf = QDir(db_->folder()).filePath("labels.pdf");
+    printLabels(pdf);
+
+    // The labels in the order the query gives them.
+    dac::Query& q = stored == "CU" ? dm_->IBQueryLables : dm_->IBQueryLables2;
+    q.open();
+    q.fetchAll();
+    QCOMPARE(q.recordCount(), kContacts);
+    const std::vector<Word> words = pdfWords(pdf);
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QRectF cell = layout.labelRect(i % layout.perPage());
+        for (const LabelLayout::Box& b : layout.boxes) {
+            if (!fields.contains(b.field))
+                continue;
+            const QString first =
+                q.valueAt(i, q.fieldByName(b.field)->index()).toString().split(' ').first();
+            const Word* w = find(words, first);
+            QVERIFY2(w, qPrintable(first));
+            QCOMPARE(w->page, i / layout.perPage());
+            const QRectF box = b.rect.translated(cell.topLeft());
+            // The word starts at the box's left edge and stands inside it.
+            QVERIFY2(qAbs(w->box.left() - box.left() * kPt) < 1.5 * kPt, qPrintable(first));
+            QVERIFY2(w->box.top() >= box.top() * kPt - 0.5 * kPt, qPrintable(first));
+            QVERIFY2(w->box.bottom() <= box.bottom() * kPt + 0.5 * kPt, qPrintable(first));
+        }
+    }
+    // 24 or 12 on the first page, the rest on the second.
+    int firstPage = 0;
+    for (const Word& w : words)
+        firstPage += w.page == 0 && w.text.startsWith(stored == "CU" ? "Фам" : "Имя");
+    QCOMPARE(firstPage, layout.perPage());
+    QCOMPARE(layout.perPage(), stored == "CU" ? 24 : 12);
+    q.close();
+}
+
+QTEST_MAIN(TestLabels)
+#include "tst_labels.moc"

@@ -1,0 +1,285 @@
+// Choosing a language: grid titles, navigator hints, the built-in group names,
+// the window texts, the stored choice, and the sticky notes.
+
+#include "AppInfo.h"
+#include "DBNavigator.h"
+#include "Edit.h"
+#include "Fakes.h"
+#include "IniFile.h"
+#include "IniLang.h"
+#include "Language.h"
+#include "LanguageChoice.h"
+#include "Main.h"
+#include "Query.h"
+#include "Startup.h"
+#include "StickyMarks.h"
+#include "TestDb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+const QString kProgramDir = QStringLiteral(TELVARI_PROGRAM_DIR);
+
+QString settingsFile()
+{
+    return AppInfo::programFolder() + "Phones.ini";
+}
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void englishReachesWindowsGridsNavigatorsAndGroups();
+    void russianWithoutItsFileAfterEnglish();
+    void storedChoiceAtStart_data();
+    void storedChoiceAtStart();
+    void navigatorWithSevenButtons();
+    void deletedBuiltinGroupIsSkipped();
+    void lockedGroupStopsTheChoice();
+    void withoutDatabaseTheWindowsStillChange();
+    void twoNotesWithTheirOwnTexts();
+
+private:
+    QString groupName(TDM& dm, int key) const;
+    void store(const QString& value);
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+};
+
+void TestLanguage::init()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    for (const char* f :
+         {"English.ini", "German.ini", "Custom.ini", "DBgrids.en", "DBgrids.gr", "DBgrids.ru"})
+        QVERIFY(QFile::copy(kProgramDir + '/' + f, db_->folder() + '/' + f));
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    LangFile.reset();
+    Startup::createWindows(Startup::creationTable(), nullptr);
+    QVERIFY(FormMain);
+}
+
+void TestLanguage::cleanup()
+{
+    delete FormMain;
+    FormMain = nullptr;
+    LangFile.reset();
+    DM = nullptr;
+    dm_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+QString TestLanguage::groupName(TDM& dm, int key) const
+{
+    dac::Query q;
+    q.setObjectName("q");
+    q.setTransaction(&dm.IBTrMain);
+    q.sql = QStringLiteral("select GROUP_NAME from GROUPS where GR_NUM = %1").arg(key);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0)->asString();
+}
+
+void TestLanguage::store(const QString& value)
+{
+    QVERIFY(IniFile(settingsFile()).writeString("Language", "Autoloadlng", value));
+}
+
+void TestLanguage::englishReachesWindowsGridsNavigatorsAndGroups()
+{
+    FormMain->acSetLanguageEng->trigger();
+    QVERIFY(prompts_->messages.empty());
+    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record"));
+    QCOMPARE(FormMain->N19->title(), QStringLiteral("Language"));
+    QCOMPARE(FormEdit->windowTitle(), QStringLiteral("Edit contact"));
+    QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Last name"));
+    QCOMPARE(DM->TabMain.fieldByName("GROUP_NAME")->displayLabel(), QStringLiteral("Group"));
+    auto* nav = FormEdit->findChild<TDBNavigator*>();
+    QVERIFY(nav);
+    QCOMPARE(nav->button(TDBNavigator::First)->toolTip(), QStringLiteral("First record"));
+    QCOMPARE(nav->button(TDBNavigator::Refresh)->toolTip(), QStringLiteral("Refresh"));
+    QCOMPARE(GetMiscText("M002", "M002"), QStringLiteral("Delete the current record?"));
+    QCOMPARE(IniFile(settingsFile()).readString("Language", "Autoloadlng", ""), "EN");
+
+    // The names are in the database, also for another copy of the program.
+    std::unique_ptr<TDM> other = db_->openCopy();
+    const QStringList english{"All contacts", "Family",   "Friends",
+                              "Colleagues",   "Partners", "Customers"};
+    for (int key = 1; key <= 6; ++key)
+        QCOMPARE(groupName(*other, key), english[key - 1]);
+    QCOMPARE(FormMain->TreeViewMain->topLevelItem(0)->text(0), QStringLiteral("All contacts"));
+
+    // German, in UTF-8, over English.
+    FormMain->acSetLanguageGerman->trigger();
+    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Datensatz hinzufügen"));
+    QCOMPARE(groupName(*other, 4), QStringLiteral("Kollegen"));
+    QCOMPARE(IniFile(settingsFile()).readString("Language", "Autoloadlng", ""), "GR");
+    // Qt's own dialogs follow: its installed German translations are loaded.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    FormMain->acSetLanguageEng->trigger();
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+void TestLanguage::russianWithoutItsFileAfterEnglish()
+{
+    QVERIFY(QFile::remove(db_->folder() + "/Custom.ini"));
+    FormMain->acSetLanguageEng->trigger();
+    FormMain->acSetLanguageRu->trigger();
+    QVERIFY(!LangFile);
+    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record")); // texts stay English
+    QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Фамилия"));
+    // Messages take the built-in Russian texts, never a bare key.
+    QCOMPARE(GetMiscText("M002", "M002"), QStringLiteral("Удалить текущую запись?"));
+    QCOMPARE(FormEdit->findChild<TDBNavigator*>()->button(TDBNavigator::Next)->toolTip(),
+             QStringLiteral("Следующая запись"));
+    QCOMPARE(groupName(*DM, 2), QStringLiteral("Family")); // no file: names unchanged
+    QCOMPARE(IniFile(settingsFile()).readString("Language", "Autoloadlng", ""), "CU");
+}
+
+void TestLanguage::storedChoiceAtStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("addCaption");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("en in small letters") << "en"
+                                         << "Add record" << false;
+    QTest::newRow("Gr") << "Gr"
+                        << "Datensatz hinzufügen" << false;
+    QTest::newRow("other value") << "XX"
+                                 << "Добавить запись" << true;
+    QTest::newRow("nothing stored") << ""
+                                    << "Добавить запись" << true;
+}
+
+void TestLanguage::storedChoiceAtStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, addCaption);
+    QFETCH(bool, offered);
+    if (!stored.isEmpty())
+        store(stored);
+    QList<QObject*> shown;
+    prompts_->onExec = [&](QObject* w) {
+        shown << w;
+        return 0;
+    };
+    FormMain->show();
+    QCOMPARE(FormMain->acAdd->text(), addCaption);
+    QCOMPARE(shown.contains(FormLanguageChoice), offered);
+
+    // A picture of the window applies and stores its language.
+    if (offered) {
+        FormLanguageChoice->ImageLngUSA->click();
+        QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Datensatz hinzufügen"));
+        QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::German));
+    }
+}
+
+void TestLanguage::navigatorWithSevenButtons()
+{
+    QWidget window;
+    auto* nav = new TDBNavigator("DBNavigator9", nullptr, &window);
+    for (auto b : {TDBNavigator::First, TDBNavigator::Last, TDBNavigator::Refresh})
+        nav->button(b)->hide();
+    FormMain->acSetLanguageEng->trigger();
+    const QStringList expected{
+        "First record",      "Previous record", "Next record",  "Last record",    "Add a record",
+        "Delete the record", "Edit the record", "Save changes", "Cancel changes", "Refresh"};
+    for (int i = 0; i < TDBNavigator::Count; ++i)
+        QCOMPARE(nav->button(TDBNavigator::Button(i))->toolTip(), expected[i]);
+}
+
+void TestLanguage::deletedBuiltinGroupIsSkipped()
+{
+    // The group "Коллеги" (4) is gone; a user group sits among the first rows.
+    TestDb::execIn(*DM, "delete from GROUPS where GR_NUM = 4");
+    TestDb::execIn(*DM, "insert into GROUPS values (7, 1, 'Соседи')");
+    DM->IBTrMain.commit();
+    DM->openTables();
+    FormMain->acSetLanguageEng->trigger();
+    QCOMPARE(groupName(*DM, 3), QStringLiteral("Friends"));
+    QCOMPARE(groupName(*DM, 4), QString());
+    QCOMPARE(groupName(*DM, 5), QStringLiteral("Partners"));
+    QCOMPARE(groupName(*DM, 6), QStringLiteral("Customers"));
+    QCOMPARE(groupName(*DM, 7), QStringLiteral("Соседи"));
+}
+
+void TestLanguage::lockedGroupStopsTheChoice()
+{
+    // Another copy holds a change of a built-in group, not yet committed.
+    std::unique_ptr<TDM> other = db_->openCopy();
+    TestDb::execIn(*other, "update GROUPS set GROUP_NAME = 'Родня' where GR_NUM = 2");
+    FormMain->acSetLanguageEng->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1)); // the database error, at once
+    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Добавить запись")); // not translated
+    QVERIFY(!storedLanguage(settingsFile()));                             // not stored
+    other->IBTrMain.rollback();
+    QCOMPARE(groupName(*DM, 1), QStringLiteral("Все контакты")); // nothing half-renamed
+}
+
+void TestLanguage::withoutDatabaseTheWindowsStillChange()
+{
+    DM->closeTables();
+    DM->IBPhones.close();
+    FormMain->acSetLanguageEng->trigger();
+    QVERIFY(prompts_->messages.empty());
+    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record"));
+    QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::English));
+}
+
+void TestLanguage::twoNotesWithTheirOwnTexts()
+{
+    FormMain->show();
+    FormMain->acSetLanguageEng->trigger();
+    FormMain->acStickyMarks->trigger();
+    FormMain->acStickyMarks->trigger();
+    QList<TFormStickyMarks*> notes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<TFormStickyMarks*>(w); n && n->isVisible())
+            notes << n;
+    QCOMPARE(notes.size(), 2);
+    QCOMPARE(notes[0]->pos(), notes[1]->pos()); // both centred, one over the other
+    QVERIFY(notes[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(notes[0]->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(notes[0]->StaticText1->toolTip(), QStringLiteral("Close the note"));
+    QVERIFY(notes[0]->Memo1->toPlainText().isEmpty());
+    notes[0]->Memo1->setPlainText("first");
+    notes[1]->Memo1->setPlainText("second");
+    QCOMPARE(notes[0]->Memo1->toPlainText(), QStringLiteral("first"));
+
+    // Dragging the strip moves the note; its "X" closes it for good.
+    const QPoint before = notes[1]->pos();
+    QTest::mousePress(notes[1], Qt::LeftButton, {}, QPoint(40, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(70, 30), notes[1]->mapToGlobal(QPointF(70, 30)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(notes[1], &move);
+    QTest::mouseRelease(notes[1], Qt::LeftButton, {}, QPoint(70, 30));
+    QCOMPARE(notes[1]->pos(), before + QPoint(30, 20));
+    QPointer<TFormStickyMarks> first = notes[0];
+    first->StaticText1->click();
+    QTRY_VERIFY(!first);
+    FormMain->acStickyMarks->trigger(); // a new note is empty
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<TFormStickyMarks*>(w); n && n->isVisible() && n != notes[1])
+            QVERIFY(n->Memo1->toPlainText().isEmpty());
+}
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"

@@ -1,0 +1,204 @@
+// The comma-separated file for a mail client, byte for byte.
+
+#include "AppInfo.h"
+#include "Cp1251.h"
+#include "ExportU.h"
+#include "Fakes.h"
+#include "MailCsv.h"
+#include "Main.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kHeadings{"Имя ",
+                            "Отчество",
+                            "Фамилия",
+                            "Организация",
+                            "Категории",
+                            "Отдел",
+                            "Должность",
+                            "Улица (раб. адрес)",
+                            "Город (раб. адрес)",
+                            "Область (раб. адрес)",
+                            "Индекс (раб. адрес)",
+                            "Страна (раб. адрес)",
+                            "Улица (дом. адрес)",
+                            "Город (дом. адрес)",
+                            "Область (дом. адрес)",
+                            "Почтовый код (дом.)",
+                            "Страна (дом. адрес)",
+                            "Улица (другой адрес)",
+                            "Город  (другой адрес)",
+                            "Область  (другой адрес)",
+                            "Индекс  (другой адрес)",
+                            "Страна  (другой адрес)",
+                            "Рабочий факс",
+                            "Рабочий телефон",
+                            "Телефон раб. 2",
+                            "Основной телефон организации",
+                            "Домашний факс",
+                            "Домашний телефон",
+                            "Телефон дом. 2",
+                            "Телефон переносной",
+                            "Пейджер",
+                            "Основной телефон",
+                            "Web-страница",
+                            "День рождения",
+                            "Почтовый ящик",
+                            "Адрес эл. почты",
+                            "Краткое имя эл. почты",
+                            "Заметки"};
+
+// A line of 38 values with the given ones at their columns (1-based).
+QString line(const QMap<int, QString>& values)
+{
+    QStringList cells;
+    for (int c = 1; c <= 38; ++c)
+        cells << values.value(c);
+    return cells.join(',') + "\r\n";
+}
+
+} // namespace
+
+class TestMailCsv : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void threeContactsGiveFourLines();
+    void exportTwiceReplacesTheFile();
+    void failuresSayExportError();
+    void exportCommandShowsTheWindow();
+
+private:
+    QString exportTo(const QString& name);
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<TFormExport> form_;
+};
+
+void TestMailCsv::init()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    db_->exec(
+        {"insert into MAIN (NUM_MAIN, FIRST_NAME, FAM, GR_NUM, BITHDAY, NOTES, COUNTRY, "
+         "CELLULAR, JOB_TEL4, HOME_FAX) values (1, 'Пётр', 'Кузнецов', 2, '1980-01-02', "
+         "'звонить, но'||ascii_char(13)||ascii_char(10)||'вечером', 'Россия', '+7 900', "
+         "'факс', 'не выгружается')",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Ёлкин', 'Smith, Co', 3)",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_EMAIL, GR_NUM) values (3, 'O''Brien', "
+         "'ob@example.com', 4)"});
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    form_ = std::make_unique<TFormExport>();
+    FormExport = form_.get();
+}
+
+void TestMailCsv::cleanup()
+{
+    form_.reset();
+    DM = nullptr;
+    dm_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+QString TestMailCsv::exportTo(const QString& name)
+{
+    const QString path = QDir(db_->folder()).filePath(name);
+    prompts_->fileAnswers.push_back(path);
+    form_->BitBtnExport->click();
+    return path;
+}
+
+void TestMailCsv::threeContactsGiveFourLines()
+{
+    const QString path = exportTo("book.csv");
+    QCOMPARE(prompts_->texts(), QStringList{"M003"});
+    QCOMPARE(prompts_->messages[0].icon, Prompt::Icon::None);
+    QCOMPARE(prompts_->messages[0].caption, AppInfo::title());
+
+    // Sorted by group name: Друзья, Коллеги, Семья.
+    const QString birthday = QLocale::system().toString(QDate(1980, 1, 2), QLocale::ShortFormat);
+    const QString expected = kHeadings.join(',') + "\r\n" +
+                             line({{3, "Ёлкин"}, {4, "Smith Co"}, {5, "Друзья"}}) +
+                             line({{3, "O'Brien"}, {5, "Коллеги"}, {35, "ob@example.com"}}) +
+                             line({{1, "Пётр"},
+                                   {3, "Кузнецов"},
+                                   {5, "Семья"},
+                                   {12, "Россия"},
+                                   {17, "Россия"},
+                                   {22, "Россия"},
+                                   {27, "факс"},
+                                   {30, "+7 900"},
+                                   {32, "+7 900"},
+                                   {34, birthday},
+                                   {38, "звонить новечером"}});
+    const QByteArray bytes = readFile(path);
+    QCOMPARE(QString::fromLatin1(bytes.toHex()),
+             QString::fromLatin1(Cp1251::encode(expected)->toHex()));
+    QCOMPARE(bytes.count("\r\n"), 4);
+}
+
+void TestMailCsv::exportTwiceReplacesTheFile()
+{
+    const QString path = exportTo("twice.csv");
+    const QByteArray first = readFile(path);
+    db_->exec({"delete from MAIN where NUM_MAIN = 3"});
+    dm_->IBTrMain.commit();
+    exportTo("twice.csv");
+    const QByteArray second = readFile(path);
+    QCOMPARE(second.count("\r\n"), 3);
+    QVERIFY(first.startsWith(second.left(second.indexOf("\r\n"))));
+    // A name without a suffix takes ".csv".
+    exportTo("plain");
+    QVERIFY(QFile::exists(QDir(db_->folder()).filePath("plain.csv")));
+}
+
+void TestMailCsv::failuresSayExportError()
+{
+    // Cancelled at once: no file name yet.
+    form_->BitBtnExport->click();
+    QCOMPARE(prompts_->texts(), QStringList{"Export Error "});
+    // Cancelled after an earlier export: the earlier name.
+    const QString earlier = exportTo("earlier.csv");
+    form_->BitBtnExport->click();
+    QCOMPARE(prompts_->texts().last(), "Export Error " + earlier);
+    // A folder that does not exist.
+    const QString bad = exportTo("none/x.csv");
+    QCOMPARE(prompts_->texts().last(), "Export Error " + bad);
+    QVERIFY(!QFile::exists(bad));
+}
+
+void TestMailCsv::exportCommandShowsTheWindow()
+{
+    TFormMain main;
+    QObject* shown = nullptr;
+    prompts_->onExec = [&](QObject* w) {
+        shown = w;
+        return 0;
+    };
+    main.acExport->trigger();
+    QCOMPARE(shown, form_.get());
+    QCOMPARE(form_->windowTitle(), QString("FormExport"));
+}
+
+QTEST_MAIN(TestMailCsv)
+#include "tst_mailcsv.moc"
