@@ -7,6 +7,7 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "Fakes.h"
+#include "IniLang.h"
 #include "Main.h"
 #include "Message.h"
 #include "PickListDelegate.h"
@@ -439,7 +440,8 @@ void TestScheduler::deleteAsksFirst()
     prompts_->answers = {Prompt::No, Prompt::Yes};
     scheduler_->acDelete->trigger();
     QCOMPARE(storedTasks(), 1);
-    QCOMPARE(prompts_->messages.at(0).text, QString("M002"));
+    QCOMPARE(prompts_->messages.at(0).text, GetMiscText("M002", "M002"));
+    QVERIFY(!prompts_->messages.at(0).text.isEmpty());
     QCOMPARE(prompts_->messages.at(0).buttons, Prompt::Yes | Prompt::No);
     scheduler_->acDelete->trigger();
     QCOMPARE(storedTasks(), 0);
