@@ -118,13 +118,13 @@ void TFormMain::createActions()
     acSearch->setIcon(Icons::themed(QStringLiteral("edit-find")));
     acShowAll = make("acShowAll", QStringLiteral("Все записи"));
     acFastSearch = make("acFastSearch", QString());
-    acPrint = make("acPrint", QStringLiteral("Печать");
+    acPrint = make("acPrint", QStringLiteral("Печать"));
     acPrint->setIcon(Icons::themed(QStringLiteral("document-print")));
     acRing = make("acRing", QStringLiteral("Звонок"));
     acRing->setIcon(Icons::themed(QStringLiteral("call-start")));
-    acToExcel = make("acToExcel", QStringLiteral("Excel");
+    acToExcel = make("acToExcel", QStringLiteral("Excel"));
     acToExcel->setIcon(Icons::themed(QStringLiteral("x-office-spreadsheet")));
-    acToHTML = make("acToHTML", QStringLiteral("HTML");
+    acToHTML = make("acToHTML", QStringLiteral("HTML"));
     acToHTML->setIcon(Icons::themed(QStringLiteral("text-html")));
     acExport = make("acExport", QStringLiteral("acExport"), false);
     acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
