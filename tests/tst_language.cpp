@@ -107,7 +107,9 @@ void TestLanguage::englishReachesWindowsGridsNavigatorsAndGroups()
     FormMain->acSetLanguageEng->trigger();
     QVERIFY(prompts_->messages.empty());
     QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record"));
-    QCOMPARE(FormMain->N19->title(), QStringLiteral("Language"));
+    // The translated menus get their Alt letters again.
+    QVERIFY(FormMain->N19->title().contains('&'));
+    QCOMPARE(QString(FormMain->N19->title()).remove('&'), QStringLiteral("Language"));
     QCOMPARE(FormEdit->windowTitle(), QStringLiteral("Edit contact"));
     QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Last name"));
     QCOMPARE(DM->TabMain.fieldByName("GROUP_NAME")->displayLabel(), QStringLiteral("Group"));

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "IniLang.h"
 #include "Language.h"
+#include "Mnemonics.h"
 #include "Prompt.h"
 
 #include <QAbstractItemModel>
@@ -54,6 +55,8 @@ bool TFormMain::LoadLanguage(Language language)
     for (const QString& name : translatedWindowNames())
         windows << windowsNamed(name);
     TranslateForms(windows, LangFile);
+    // The new captions carry no Alt letters of their own.
+    Mnemonics::assign(MainMenu);
     return true;
 }
 
