@@ -29,7 +29,10 @@ endif()
 
 if(NOT EXISTS "${PROGRAM_DIR}/db/phones.gdb")
     file(MAKE_DIRECTORY "${PROGRAM_DIR}/db")
-    execute_process(COMMAND "${INITDB}" "${PROGRAM_DIR}/db/phones.gdb"
+    # A sanitizer build reports the client library's own leaks at exit; they
+    # must not fail the build step.
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0
+                            "${INITDB}" "${PROGRAM_DIR}/db/phones.gdb"
                     RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "Could not create ${PROGRAM_DIR}/db/phones.gdb")
