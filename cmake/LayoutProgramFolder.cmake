@@ -27,8 +27,11 @@ endif()
 if(NOT EXISTS "${PROGRAM_DIR}/db/phones.gdb")
     file(MAKE_DIRECTORY "${PROGRAM_DIR}/db")
     # The engine as the program runs it: its own configuration and lock folder.
+    # A sanitizer build reports the client library's own leaks at exit; they
+    # must not fail the build step.
     file(MAKE_DIRECTORY "${fb}/lock")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env "FIREBIRD=${fb}" "FIREBIRD_LOCK=${fb}/lock"
+                            ASAN_OPTIONS=detect_leaks=0
                             "${INITDB}" "${PROGRAM_DIR}/db/phones.gdb"
                     RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
