@@ -8,10 +8,7 @@ endif()
 # several copies of the program on this computer can share the database file.
 set(fb "${PROGRAM_DIR}/firebird")
 if(NOT EXISTS "${fb}/firebird.conf")
-    file(MAKE_DIRECTORY "${fb}")
-    file(WRITE "${fb}/firebird.conf"
-         "# The embedded engine of Telvari: several processes share a database file.\n"
-         "ServerMode = SuperClassic\n")
+    file(COPY "${FIREBIRD_CONF}" DESTINATION "${fb}")
 endif()
 if(NOT EXISTS "${fb}/plugins")
     file(CREATE_LINK "${FIREBIRD_ROOT}/plugins" "${fb}/plugins" SYMBOLIC)
@@ -29,7 +26,10 @@ endif()
 
 if(NOT EXISTS "${PROGRAM_DIR}/db/phones.gdb")
     file(MAKE_DIRECTORY "${PROGRAM_DIR}/db")
-    execute_process(COMMAND "${INITDB}" "${PROGRAM_DIR}/db/phones.gdb"
+    # The engine as the program runs it: its own configuration and lock folder.
+    file(MAKE_DIRECTORY "${fb}/lock")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env "FIREBIRD=${fb}" "FIREBIRD_LOCK=${fb}/lock"
+                            "${INITDB}" "${PROGRAM_DIR}/db/phones.gdb"
                     RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "Could not create ${PROGRAM_DIR}/db/phones.gdb")

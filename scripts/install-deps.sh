@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Telvari needs to build, run and test.
+# Installs the Debian 12 packages Telvari needs to build and run; with the
+# argument "test" also those only the tests need.
 # Runs apt-get only for what is missing, so a second run is quick.
 set -euo pipefail
 
@@ -7,9 +8,17 @@ packages=(
     g++ cmake make pkg-config clang-format
     qt6-base-dev qt6-multimedia-dev libgl-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-    qtkeychain-qt6-dev dbus gnome-keyring xauth xvfb
-    libxlsxwriter-dev python3-xlrd libreoffice-calc-nogui poppler-utils
+    qtkeychain-qt6-dev xdg-utils libqt6svg6
+    qt6-translations-l10n
+    libxlsxwriter-dev
 )
+if [ "${1:-}" = test ]; then
+    # A private keyring session, a virtual display, the checkers of the
+    # desktop entry and the AppStream metadata, the readers of the written
+    # workbooks and printed pages.
+    packages+=(dbus gnome-keyring xauth xvfb desktop-file-utils appstream
+        python3-xlrd libreoffice-calc-nogui poppler-utils)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
-# A Firebird server on 127.0.0.1 serves the tests that need one; it is started
-# here when none is running and stopped again at the end.
+# Installs what is missing (the test-only packages too), builds with the same
+# configuration as run.sh and runs every test. A Firebird server on 127.0.0.1
+# serves the tests that need one; when none is running, one is started here and
+# only that one is stopped at the end, by its process id.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CMAKE_ARGS="-DTELVARI_WERROR=ON" bash scripts/build.sh
+bash scripts/install-deps.sh test
+bash scripts/build.sh
 
-started_server=0
+pidfile=""
 stop_server() {
-    if [ "$started_server" = 1 ]; then
-        pkill -x fbguard 2>/dev/null || true
-        pkill -x firebird 2>/dev/null || true
+    if [ -n "$pidfile" ] && [ -s "$pidfile" ]; then
+        # The guard stops its own server when it is told to end.
+        kill "$(cat "$pidfile")" 2>/dev/null || true
     fi
+    [ -z "$pidfile" ] || rm -f "$pidfile"
 }
 trap stop_server EXIT
 
 server_listening() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
 if ! server_listening; then
-    /usr/sbin/fbguard -daemon -onetime
-    started_server=1
+    pidfile="$(mktemp)"
+    /usr/sbin/fbguard -daemon -onetime -pidfile "$pidfile"
     for _ in $(seq 1 50); do
         server_listening && break
         sleep 0.2

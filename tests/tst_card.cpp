@@ -292,7 +292,8 @@ void TestCard::copyOfAPendingEditAsksFirst()
     card_->btDouble->click();
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     QCOMPARE(prompts_->messages[0].caption, QStringLiteral("Message"));
-    QCOMPARE(prompts_->messages[0].text, QStringLiteral("M040"));
+    QCOMPARE(prompts_->messages[0].text,
+             QStringLiteral("Контакт изменён. Сохранить его перед копированием?"));
     // The copy carries the values shown on the card.
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Insert);
     QCOMPARE(fieldText("FAM"), QStringLiteral("Иванова"));
@@ -315,7 +316,7 @@ void TestCard::pickingFromABook()
         return 1;
     };
     post->button()->click();
-    QCOMPARE(caption, QStringLiteral("M006"));
+    QCOMPARE(caption, QStringLiteral("Должность"));
     QCOMPARE(post->text(), QStringLiteral("Директор"));
     QCOMPARE(fieldText("JOB_POST"), QStringLiteral("Директор"));
     card_->BitBtn1->click();
@@ -359,7 +360,7 @@ void TestCard::bookEditorAddsEntries()
         return 1;
     };
     RefBookShow(RefBook::BusinessLine);
-    QCOMPARE(FormReferenceBook->windowTitle(), QStringLiteral("M004"));
+    QCOMPARE(FormReferenceBook->windowTitle(), QStringLiteral("Род деятельности"));
     dm_->TabBusinessLine.first();
     QCOMPARE(dm_->TabBusinessLine.fieldByName("BusinessLineDesc")->asString(),
              QString(30, QChar(u'Т')));

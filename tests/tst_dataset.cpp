@@ -22,6 +22,8 @@ private slots:
     void cancelledInsertLeavesNothing();
     void textIsCutToTheFieldsLength();
     void cyrillicRoundTrip();
+    void parameterValuesFitOrAreRefused_data();
+    void parameterValuesFitOrAreRefused();
     void refusesTextOutsideCp1251_data();
     void refusesTextOutsideCp1251();
     void rowsAreFetchedAsNeeded();
@@ -221,6 +223,52 @@ void TestDataset::cyrillicRoundTrip()
     t.setFilter("upper(FAM collate PXW_CYRL) like upper('ёлкин%' collate PXW_CYRL)");
     t.setFiltered(true);
     QCOMPARE(surnames(t), QStringList{name});
+}
+
+void TestDataset::parameterValuesFitOrAreRefused_data()
+{
+    QTest::addColumn<QString>("cast");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    const QString text = "varchar(32765)";
+    QTest::newRow("empty text") << text << QVariant(QString()) << true;
+    QTest::newRow("1 byte") << text << QVariant(QString("x")) << true;
+    QTest::newRow("32765 bytes") << text << QVariant(QString(32765, QChar(u'Ж'))) << true;
+    QTest::newRow("32766 bytes") << text << QVariant(QString(32766, 'x')) << false;
+    QTest::newRow("65535 bytes") << text << QVariant(QString(65535, 'x')) << false;
+    // 65,541 bytes once wrapped to a 5-byte length and reached the server cut.
+    QTest::newRow("65541 bytes") << text << QVariant(QString(65541, 'x')) << false;
+    QTest::newRow("largest bigint")
+        << "bigint" << QVariant(quint64(9223372036854775807ULL)) << true;
+    QTest::newRow("beyond bigint")
+        << "bigint" << QVariant(quint64(9223372036854775808ULL)) << false;
+    QTest::newRow("year 9999") << "date" << QVariant(QDate(9999, 12, 31)) << true;
+    QTest::newRow("year 10000") << "date" << QVariant(QDate(10000, 1, 1)) << false;
+    QTest::newRow("invalid date") << "date" << QVariant(QDate(2020, 2, 30)) << false;
+    QTest::newRow("infinity") << "double precision"
+                              << QVariant(std::numeric_limits<double>::infinity()) << false;
+}
+
+void TestDataset::parameterValuesFitOrAreRefused()
+{
+    QFETCH(QString, cast);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = QString("select cast(:v as %1) from RDB$DATABASE").arg(cast);
+    q.params.setValue("v", value);
+    try {
+        q.open();
+        QVERIFY2(accepted, "a value that does not fit was passed on");
+        if (value.typeId() == QMetaType::QString)
+            QCOMPARE(q.field(0)->asString().size(), value.toString().size());
+        else
+            QCOMPARE(q.field(0)->value(), value);
+    } catch (const dac::DbError& e) {
+        QVERIFY2(!accepted, qPrintable(e.text()));
+        QVERIFY2(e.text().contains("\"v\""), qPrintable(e.text()));
+    }
 }
 
 void TestDataset::refusesTextOutsideCp1251_data()

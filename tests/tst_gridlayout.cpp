@@ -16,6 +16,7 @@ private slots:
     void restore_data();
     void restore();
     void missingSectionKeepsTheDesign();
+    void damagedNumbersAreKeptWithinBounds();
 
 private:
     GridLayout design() const;
@@ -145,6 +146,27 @@ void TestGridLayout::missingSectionKeepsTheDesign()
     QCOMPARE(g.rowHeight, 0);
     QCOMPARE(g.rowLines, 0);
     QVERIFY(!g.columns[0].visible);
+}
+
+void TestGridLayout::damagedNumbersAreKeptWithinBounds()
+{
+    put("[TFormMain]\nDBGridEh1.FAM=2,100000,7,1,-5\nDBGridEh1.JOB_ORG=1,-40,2,1,3\n"
+        "(Default)=100000,-3\n");
+    GridLayout g = design();
+    restoreGridLayout(g, IniFile(path_), "TFormMain");
+    for (const GridColumnLayout& c : g.columns) {
+        if (c.fieldName == "FAM") {
+            QCOMPARE(c.width, 4000);
+            QCOMPARE(c.sortMarker, 0);
+            QCOMPARE(c.sortIndex, 0);
+        } else if (c.fieldName == "JOB_ORG") {
+            QCOMPARE(c.width, 0);
+            QCOMPARE(c.sortMarker, 2);
+            QCOMPARE(c.sortIndex, 3);
+        }
+    }
+    QCOMPARE(g.rowHeight, 400);
+    QCOMPARE(g.rowLines, 0);
 }
 
 QTEST_GUILESS_MAIN(TestGridLayout)

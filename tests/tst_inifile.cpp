@@ -23,6 +23,8 @@ private slots:
     void writeAppendsAtTheEndOfItsSection();
     void writeCreatesSectionAndFile();
     void writeRefusesTextOutsideCp1251();
+    void byteOrderMarkMeansUtf8BothWays();
+    void utf8FileWithByteOrderMark();
     void damagedFilesNeverCrash_data();
     void damagedFilesNeverCrash();
 
@@ -153,6 +155,28 @@ void TestIniFile::writeRefusesTextOutsideCp1251()
     QVERIFY(ini.errorString().contains("ü"));
     QCOMPARE(contents(), QByteArray("[DataBase]\nuser=a\n"));
     QCOMPARE(ini.readString("DataBase", "user", ""), QStringLiteral("a"));
+}
+
+void TestIniFile::byteOrderMarkMeansUtf8BothWays()
+{
+    put("\xEF\xBB\xBF[DataBase]\r\nuser=" + QString("Ёжик").toUtf8() + "\r\n");
+    IniFile ini(path_);
+    QVERIFY(ini.readError().isEmpty());
+    QCOMPARE(ini.readString("DataBase", "user", ""), QStringLiteral("Ёжик"));
+    QVERIFY(ini.writeString("DataBase", "Server", "Дом"));
+    QCOMPARE(contents(), "\xEF\xBB\xBF[DataBase]\r\nuser=" + QString("Ёжик").toUtf8() +
+                             "\r\nServer=" + QString("Дом").toUtf8() + "\r\n");
+}
+
+void TestIniFile::utf8FileWithByteOrderMark()
+{
+    put("\xef\xbb\xbf[Misc]\r\nM002=" + QStringLiteral("Löschen?").toUtf8() + "\r\n");
+    IniFile ini(path_);
+    QCOMPARE(ini.readString("misc", "m002", ""), QStringLiteral("Löschen?"));
+    // A write keeps the file UTF-8, so letters outside Windows-1251 stay allowed.
+    QVERIFY(ini.writeString("Misc", "M003", QStringLiteral("Größe")));
+    QVERIFY(contents().startsWith("\xef\xbb\xbf[Misc]"));
+    QCOMPARE(IniFile(path_).readString("Misc", "M003", ""), QStringLiteral("Größe"));
 }
 
 void TestIniFile::damagedFilesNeverCrash_data()

@@ -1,6 +1,7 @@
 // Language files: window texts by component name and message texts by key.
 
 #include "AppInfo.h"
+#include "BuiltinTexts.h"
 #include "Cp1251.h"
 #include "IniLang.h"
 
@@ -42,9 +43,15 @@ void TestLang::write(const QString& name, const QString& text)
 
 void TestLang::missingFileGivesKeys()
 {
+    // No file loaded: the built-in Russian texts, and the fallback only for a
+    // key the program does not know.
     LangFile = OpenLanguageFile("NoSuch.ini");
     QVERIFY(!LangFile);
-    QCOMPARE(GetMiscText("M002", "M002"), QStringLiteral("M002"));
+    QCOMPARE(GetMiscText("M002", "M002"), BuiltinMiscTexts().value("M002"));
+    QVERIFY(!GetMiscText("M002", "M002").isEmpty());
+    QVERIFY(GetMiscText("M002", "M002") != QStringLiteral("M002"));
+    QCOMPARE(GetMiscText("m031", "m031"), QStringLiteral("Семья"));
+    QCOMPARE(GetMiscText("M999", "M999"), QStringLiteral("M999"));
 }
 
 void TestLang::miscText_data()
@@ -71,7 +78,9 @@ void TestLang::miscText()
     LangFile = OpenLanguageFile("Lang.ini");
     QVERIFY(LangFile);
     QCOMPARE(GetMiscText("M002", "M002"), expected);
-    QCOMPARE(GetMiscText("M040", "M040"), QString()); // missing from a loaded file
+    // A key the loaded file does not give takes the built-in text.
+    QCOMPARE(GetMiscText("M040", "M040"), BuiltinMiscTexts().value("M040"));
+    QVERIFY(!GetMiscText("M040", "M040").isEmpty());
 }
 
 void TestLang::translatesAWindow()

@@ -8,9 +8,12 @@
 #include "Main.h"
 #include "TestDb.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -38,6 +41,13 @@ private slots:
     void collapseAndExpandTheTreePanel();
     void everyBoxAndPictureButtonIsNamed();
     void helpOpensTheLanguagesFile();
+    void everyBarFitsTheScreenWidth_data();
+    void everyBarFitsTheScreenWidth();
+    void letterButtonsAccessibleActionsSearch();
+    void keysReachTheirCommands_data();
+    void keysReachTheirCommands();
+    void menusHaveDistinctAltLetters();
+    void tabGoesFromTheBarsToTheTreeAndTheGrid();
 
 private:
     void openWindow();
@@ -155,7 +165,7 @@ void TestMainWindow::clickBelowTheLastRowKeepsTheFilter()
     QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=3"));
     // The commands then find no group at the pointer.
     w_->acTreeViewDelNode->trigger();
-    QCOMPARE(prompts_->texts(), QStringList{"M027"});
+    QCOMPARE(prompts_->texts(), QStringList{"Сначала щёлкните по группе в дереве."});
 }
 
 void TestMainWindow::levelsLoadOnceWhenOpened()
@@ -208,7 +218,7 @@ void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
                       w_->TreeViewMain->visualItemRect(node(7)).center());
     prompts_->answers.push_back(Prompt::Yes);
     w_->acTreeViewDelNode->trigger();
-    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M024 Подгруппа?"));
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить группу Подгруппа?"));
     QVERIFY(!node(7));
     QVERIFY(!node(8)); // the branch is gone from the view
     dac::Query q;
@@ -221,7 +231,8 @@ void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
     QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
                       w_->TreeViewMain->visualItemRect(node(1)).center());
     w_->acTreeViewDelNode->trigger();
-    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M025"));
+    QCOMPARE(prompts_->messages.back().text,
+             QStringLiteral("Группу «Все контакты» удалить нельзя."));
     QCOMPARE(prompts_->messages.back().icon, Prompt::Icon::Warning);
 }
 
@@ -347,7 +358,152 @@ void TestMainWindow::helpOpensTheLanguagesFile()
     openWindow();
     QTest::keyClick(w_->DBGridEh1, Qt::Key_F1);
     QCOMPARE(launcher_->requests.size(), std::size_t(1));
-    QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/M020");
+    QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/telvari-ru.html");
+}
+
+void TestMainWindow::everyBarFitsTheScreenWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1280 pixels") << 1280;
+    QTest::newRow("800 pixels") << 800;
+}
+
+void TestMainWindow::everyBarFitsTheScreenWidth()
+{
+    QFETCH(int, width);
+    openWindow();
+    w_->showNormal();
+    w_->resize(width, 700);
+    QTRY_COMPARE(w_->width(), width);
+    QVERIFY(w_->minimumSizeHint().width() <= width);
+    QTest::qWait(50);
+    // Every letter and update button lies wholly inside the window.
+    QList<QToolButton*> buttons = w_->dfsToolBar3->letterButtons;
+    buttons << w_->dfsToolBar3->ToolButtonAll << w_->dfsToolBar3->tlButtonUpdates
+            << w_->dfsToolBar3->tlButtonUpdateAll;
+    for (QToolButton* b : buttons) {
+        QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
+        const QRect r(b->mapTo(w_, QPoint(0, 0)), b->size());
+        QVERIFY2(w_->rect().contains(r), qPrintable(b->objectName()));
+        QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()),
+                 qPrintable(b->objectName()));
+    }
+    // The command bar and the menu bar fit too.
+    QVERIFY(w_->SpeedBar1->width() <= w_->PageScroller2->viewport()->width());
+    // The menu bar folds what does not fit behind its extension button.
+    QVERIFY(w_->MainMenu->width() <= width);
+    if (width >= 1280)
+        QVERIFY(w_->MainMenu->sizeHint().width() <= width);
+}
+
+void TestMainWindow::letterButtonsAccessibleActionsSearch()
+{
+    openWindow();
+    QList<QPair<QToolButton*, QString>> cases{
+        {w_->dfsToolBar3->letterButtons[0], QAccessibleActionInterface::toggleAction()},     // А
+        {w_->dfsToolBar3->letterButtons.last(), QAccessibleActionInterface::pressAction()}}; // Я
+    const int expected[] = {2, 1};
+    for (int i = 0; i < cases.size(); ++i) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cases[i].first);
+        QVERIFY(face && face->actionInterface());
+        QCOMPARE(face->text(QAccessible::Name), cases[i].first->text());
+        QVERIFY(face->actionInterface()->actionNames().contains(cases[i].second));
+        face->actionInterface()->doAction(cases[i].second);
+        QVERIFY(cases[i].first->isChecked());
+        QVERIFY(face->state().checked);
+        QVERIFY(dm_->TabMain.filtered());
+        QVERIFY(dm_->TabMain.filter().startsWith("UPPER(JOB_ORG) Like '" + cases[i].first->text()));
+        dm_->TabMain.fetchAll();
+        QCOMPARE(dm_->TabMain.recordCount(), expected[i]);
+    }
+}
+
+void TestMainWindow::keysReachTheirCommands_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("Ins adds") << "DBGridEh1" << QKeySequence(Qt::Key_Insert) << "acAdd" << 1;
+    QTest::newRow("Ctrl+N adds") << "TreeViewMain" << QKeySequence("Ctrl+N") << "acAdd" << 1;
+    QTest::newRow("Enter edits") << "DBGridEh1" << QKeySequence(Qt::Key_Return) << "acEdit" << 1;
+    QTest::newRow("keypad Enter edits")
+        << "DBGridEh2" << QKeySequence(Qt::Key_Enter) << "acEdit" << 1;
+    QTest::newRow("Enter in the tree does not edit")
+        << "TreeViewMain" << QKeySequence(Qt::Key_Return) << "acEdit" << 0;
+    QTest::newRow("Delete deletes")
+        << "DBGridEh1" << QKeySequence(Qt::Key_Delete) << "acDelete" << 1;
+    QTest::newRow("Delete in the tree does not")
+        << "TreeViewMain" << QKeySequence(Qt::Key_Delete) << "acDelete" << 0;
+    QTest::newRow("Ctrl+F finds") << "DBGridEh1" << QKeySequence("Ctrl+F") << "acSearch" << 1;
+    QTest::newRow("Ctrl+P prints") << "DBGridEh1" << QKeySequence("Ctrl+P") << "acPrint" << 1;
+    QTest::newRow("Ctrl+Q quits") << "TreeViewMain" << QKeySequence("Ctrl+Q") << "acClose" << 1;
+}
+
+void TestMainWindow::keysReachTheirCommands()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, action);
+    QFETCH(int, runs);
+    openWindow();
+    w_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w_));
+    auto* a = w_->findChild<QAction*>(action);
+    QVERIFY(a);
+    a->setEnabled(true);                                           // printing comes later
+    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr); // count only
+    QSignalSpy spy(a, &QAction::triggered);
+    auto* target = w_->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    if (auto* page = target->parentWidget(); page && w_->PageControl1->indexOf(page) >= 0)
+        w_->PageControl1->setCurrentWidget(page);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keySequence(target, keys);
+    QCOMPARE(spy.count(), runs);
+}
+
+void TestMainWindow::menusHaveDistinctAltLetters()
+{
+    openWindow();
+    auto letters = [](const QList<QAction*>& items) {
+        QStringList found;
+        for (QAction* a : items) {
+            if (a->isSeparator())
+                continue;
+            const int amp = a->text().indexOf('&');
+            found << (amp >= 0 ? a->text().mid(amp + 1, 1).toLower() : QString());
+        }
+        return found;
+    };
+    QList<QList<QAction*>> menus{w_->MainMenu->actions()};
+    for (QMenu* m : {w_->mmEdit, w_->mmScheduler, w_->N13, w_->N19})
+        menus << m->actions();
+    for (const QList<QAction*>& items : menus) {
+        const QStringList found = letters(items);
+        QVERIFY2(!found.contains(QString()), qPrintable(found.join(',')));
+        QCOMPARE(QSet<QString>(found.begin(), found.end()).size(), found.size());
+    }
+    QCOMPARE(w_->mmEdit->title(), QStringLiteral("&Редактор"));
+    // The item keeps its letter when its command changes.
+    w_->acAdd->setEnabled(false);
+    w_->acAdd->setEnabled(true);
+    QVERIFY(w_->mmAdd->text().contains('&'));
+}
+
+void TestMainWindow::tabGoesFromTheBarsToTheTreeAndTheGrid()
+{
+    openWindow();
+    QList<QWidget*> order;
+    for (QWidget* x = w_->SpeedItem6; x && !order.contains(x); x = x->nextInFocusChain())
+        order << x;
+    const int bar = order.indexOf(w_->SpeedItem14);
+    const int letters = order.indexOf(w_->dfsToolBar3->ToolButtonAll);
+    const int tree = order.indexOf(w_->TreeViewMain);
+    const int grid = order.indexOf(w_->DBGridEh1);
+    QVERIFY(bar > 0 && bar < letters && letters < tree && tree < grid);
+    QCOMPARE(w_->ToolButton2->accessibleName(), QStringLiteral("New group"));
 }
 
 QTEST_MAIN(TestMainWindow)

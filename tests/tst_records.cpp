@@ -155,7 +155,7 @@ void TestRecords::deleteAsksAndDelAsksNot()
     dm_->TabMain.first();
     prompts_->answers.push_back(Prompt::No);
     w_->acDelete->trigger();
-    QCOMPARE(prompts_->messages.back().text, QStringLiteral("M002"));
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить текущую запись?"));
     QCOMPARE(surnames().size(), 6);
     prompts_->answers.push_back(Prompt::Yes);
     dm_->TabMain.first();

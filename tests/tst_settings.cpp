@@ -6,13 +6,17 @@
 #include "CredentialStore.h"
 #include "DbError.h"
 #include "Fakes.h"
+#include "FirebirdSetup.h"
 #include "Schema.h"
 #include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Kind = Launcher::Request::Kind;
 
@@ -29,6 +33,10 @@ private slots:
     void loginPromptCancelledLeadsToServerStartAndRetry();
     void loginPromptTypedNameAndPassword();
     void passwordFromStoreFirstThenFile();
+    void legacyPasswordLineMovesToTheStore();
+    void settingsWithByteOrderMarkAreRead();
+    void unreadableSettingsAreNamed();
+    void startedServerIsStoppedByItsPid();
     void pathKeysAreHeld();
     void malformedSettingsGiveDefaults_data();
     void malformedSettingsGiveDefaults();
@@ -153,21 +161,98 @@ void TestSettings::loginPromptTypedNameAndPassword()
 
 void TestSettings::passwordFromStoreFirstThenFile()
 {
+    // The file's line serves only while the store is out of reach.
+    store_->reachable = false;
     writeSettings("[DataBase]\r\nServer=\r\nuser=SYSDBA\r\npass=from-file\r\nPromt=0\r\n");
     TDM dm;
     dm.LoadSettings();
     QCOMPARE(dm.DBPassword, QStringLiteral("from-file"));
+    struct stat st = {};
+    QCOMPARE(::stat(QFile::encodeName(folder_ + "Phones.ini").constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    store_->reachable = true;
     store_->entries[CredentialStore::entryFor(folder_ + "Phones.ini")] = "from-store";
     dm.LoadSettings();
     QCOMPARE(dm.DBPassword, QStringLiteral("from-store"));
     store_->reachable = false;
     dm.LoadSettings();
-    QCOMPARE(dm.DBPassword, QStringLiteral("from-file"));
+    QCOMPARE(dm.DBPassword, TDM::wrongSettingAlt()); // the line went with the store's answer
 
     writeSettings("[DataBase]\r\nServer=\r\nPromt=0\r\n");
     dm.LoadSettings();
     QCOMPARE(dm.DBPassword, TDM::wrongSettingAlt());
     QCOMPARE(dm.DBUser, TDM::wrongSettingAlt());
+}
+
+void TestSettings::legacyPasswordLineMovesToTheStore()
+{
+    writeSettings("; kept\r\n[DataBase]\r\nServer=\r\nuser=SYSDBA\r\npass=old-secret\r\n"
+                  "Promt=1\r\n[Path]\r\nICQPath=/opt/icq\r\n");
+    TDM dm;
+    dm.LoadSettings();
+    QCOMPARE(store_->entries.value(CredentialStore::entryFor(folder_ + "Phones.ini")),
+             QStringLiteral("old-secret"));
+    QFile f(folder_ + "Phones.ini");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("; kept\r\n[DataBase]\r\nServer=\r\nuser=SYSDBA\r\n"
+                                     "Promt=1\r\n[Path]\r\nICQPath=/opt/icq\r\n"));
+}
+
+void TestSettings::settingsWithByteOrderMarkAreRead()
+{
+    writeSettings("\xEF\xBB\xBF[DataBase]\r\nServer=\r\nuser=" + QString("Пётр").toUtf8() +
+                  "\r\nPromt=1\r\n");
+    TDM dm;
+    dm.LoadSettings();
+    QCOMPARE(dm.DBServer, QString());
+    QCOMPARE(dm.DBUser, QStringLiteral("Пётр"));
+    QVERIFY(prompts_->messages.empty());
+}
+
+void TestSettings::unreadableSettingsAreNamed()
+{
+    writeSettings(QByteArray("[DataBase]\r\nServer=\0\x01\x02\r\n", 20));
+    TDM dm;
+    dm.LoadSettings();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QVERIFY2(prompts_->texts()[0].contains(folder_ + "Phones.ini"),
+             qPrintable(prompts_->texts()[0]));
+    QCOMPARE(dm.DBServer, TDM::wrongSetting()); // the defaults serve
+}
+
+void TestSettings::startedServerIsStoppedByItsPid()
+{
+    // A stand-in for the server program: a process of the same name.
+    const QString fake = dir_.filePath("fbguard");
+    QVERIFY(QFile::copy("/bin/sleep", fake));
+    QProcess server;
+    server.start(fake, {"60"});
+    QVERIFY(server.waitForStarted());
+    const QString pidFile = dir_.filePath("server.pid");
+    {
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(server.processId()));
+    }
+    QVERIFY(FirebirdSetup::stopServer(pidFile));
+    QVERIFY(server.waitForFinished(10000));
+    QVERIFY(!QFile::exists(pidFile));
+
+    // A file naming another program stops nothing.
+    QProcess other;
+    other.start("/bin/sleep", {"60"});
+    QVERIFY(other.waitForStarted());
+    {
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(other.processId()));
+    }
+    QVERIFY(!FirebirdSetup::stopServer(pidFile));
+    QCOMPARE(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+
+    QVERIFY(FirebirdSetup::serverArguments().contains(FirebirdSetup::startedServerPidFile()));
 }
 
 void TestSettings::pathKeysAreHeld()

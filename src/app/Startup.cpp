@@ -3,13 +3,19 @@
 #include "DMUnit.h"
 #include "Edit.h"
 #include "ExportU.h"
+#include "LanguageChoice.h"
 #include "Main.h"
+#include "Message.h"
 #include "Options.h"
 #include "RefBook.h"
 #include "RefBookUse.h"
 #include "SSearch2.h"
+#include "Scheduler.h"
+#include "SchedulerEdit.h"
 #include "Search2.h"
+#include "ShutdownSignals.h"
 #include "Splash.h"
+#include "StickyMarks.h"
 #include "TApplication.h"
 #include "setphone.h"
 
@@ -25,10 +31,15 @@ const std::vector<WindowEntry>& creationTable()
         {"FormSearch", 20, [] { FormSearch = new TFormSearch(FormMain); }},
         {"FormSchSearch", 0, [] { FormSchSearch = new TFormSchSearch(FormMain); }},
         {"FormOptions", 20, [] { FormOptions = new TFormOptions(FormMain); }},
+        {"FormScheduler", 20, [] { FormScheduler = new TFormScheduler(FormMain); }},
+        {"FormMessage", 20, [] { FormMessage = new TFormMessage(FormMain); }},
         {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
+        {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
         {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
         {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
         {"FormExport", 0, [] { FormExport = new TFormExport(FormMain); }},
+        {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
+        {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
     };
     return table;
 }
@@ -60,14 +71,30 @@ void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash)
     }
 }
 
+void handleShutdownSignals(TDM* dm)
+{
+    ShutdownSignals* guard = ShutdownSignals::install();
+    if (dm)
+        QObject::connect(&dm->IBPhones, &dac::Connection::afterConnect, guard,
+                         [] { ShutdownSignals::reinstall(); });
+    QObject::connect(guard, &ShutdownSignals::shutdownRequested, guard, [](int) {
+        if (FormMain)
+            FormMain->close();
+        else
+            QApplication::quit();
+    });
+}
+
 int run()
 {
+    ShutdownSignals::install(); // taken again once the database is attached
     auto* splash = new TFormSplash;
     splash->show();
     splash->repaint();
     QApplication::processEvents();
 
     TDM* dm = createDataModule();
+    handleShutdownSignals(dm);
     createWindows(creationTable(), splash);
 
     splash->hide();

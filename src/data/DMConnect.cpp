@@ -11,6 +11,8 @@
 #include "Launcher.h"
 #include "Prompt.h"
 
+#include <QFile>
+
 namespace {
 const QString kDataBase = QStringLiteral("DataBase");
 const QString kPath = QStringLiteral("Path");
@@ -35,6 +37,9 @@ void TDM::DataModuleCreate()
 
 void TDM::DataModuleDestroy()
 {
+    // The server this copy started goes with it.
+    if (serverStarted_ && FirebirdSetup::stopServer(FirebirdSetup::startedServerPidFile()))
+        serverStarted_ = false;
     if (IBQueryLables.active())
         IBQueryLables.close();
     if (IBQueryLables2.active())
@@ -44,26 +49,50 @@ void TDM::DataModuleDestroy()
 void TDM::LoadSettings()
 {
     ExePath = AppInfo::programFolder();
-    // Missing keys and unreadable files leave the defaults; nothing is reported.
-    const IniFile ini(settingsFile());
+    // Missing keys leave the defaults; a file that is there but cannot be read
+    // is named in a warning, and the defaults serve.
+    IniFile ini(settingsFile());
+    if (!ini.readError().isEmpty())
+        Prompt::show(QStringLiteral("The settings file %1 cannot be read: %2.")
+                         .arg(settingsFile(), ini.readError()),
+                     Prompt::Icon::Warning);
     DBServer = ini.readString(kDataBase, QStringLiteral("Server"), wrongSetting());
     DBPath = ini.readString(kDataBase, QStringLiteral("db"), QString());
     if (DBPath.isEmpty())
-        DBPath = ExePath + QStringLiteral("db/phones.gdb");
+        DBPath = AppInfo::dataFolder() + QStringLiteral("db/phones.gdb");
     DBUser = ini.readString(kDataBase, QStringLiteral("user"), wrongSettingAlt());
     DBLoginPrompt = ini.readBool(kDataBase, QStringLiteral("Promt"), true);
+    const std::optional<QString> saved = takePasswordFromFile(ini);
     DBPassword.clear();
-    if (!DBLoginPrompt) {
-        const std::optional<QString> saved =
-            CredentialStore::store().read(CredentialStore::entryFor(settingsFile()));
+    if (!DBLoginPrompt)
         DBPassword =
             saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), wrongSettingAlt());
-    }
     // A database on this computer: the local server can be started once.
     if (DBServer.isEmpty())
         ServerExe = FirebirdSetup::serverProgram();
     ICQPath = ini.readString(kPath, QStringLiteral("ICQPath"), QString());
     OnTaskSound = ini.readString(kPath, QStringLiteral("OnTaskSound"), QString());
+}
+
+std::optional<QString> TDM::takePasswordFromFile(IniFile& ini)
+{
+    const QString entry = CredentialStore::entryFor(settingsFile());
+    std::optional<QString> saved = CredentialStore::store().read(entry);
+    const QString pass = QStringLiteral("pass");
+    if (!ini.valueExists(kDataBase, pass))
+        return saved;
+    // An old file still holds the password in clear: it moves to the store,
+    // and the line goes once the store holds a password.
+    if (!saved) {
+        const QString inFile = ini.readString(kDataBase, pass, QString());
+        if (CredentialStore::store().write(entry, inFile))
+            saved = inFile;
+    }
+    if (saved && ini.deleteKey(kDataBase, pass))
+        return saved;
+    // The store is out of reach: the file keeps the password, for its owner's eyes only.
+    QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+    return saved;
 }
 
 void TDM::DBConnect()
@@ -112,8 +141,8 @@ void TDM::DBConnect()
 void TDM::ServerRun(const QString& path)
 {
     // A failed start is not reported; the wait happens in every case.
-    if (!path.isEmpty())
-        Launcher::startProgram(path, FirebirdSetup::serverArguments());
+    if (!path.isEmpty() && Launcher::startProgram(path, FirebirdSetup::serverArguments()))
+        serverStarted_ = true;
     Launcher::wait(1000);
 }
 

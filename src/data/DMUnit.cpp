@@ -37,6 +37,23 @@ const char* const kJournalQuery = "select UPDATES_DATE, UPDATES_TIME from JORNAL
                                   "  where\n"
                                   "      UPDATES_DATE=(select max(UPDATES_DATE) from JORNAL jr2))";
 
+// A task's reminder moment: its due date, hour and minute, less its lead in
+// days, hours and minutes, each with its carry (a lead crossing an hour, a day
+// or midnight). Empty hours, minutes and leads count as 0; a task without a date
+// has no moment. Dates far enough from the calendar's ends keep every moment
+// a lead can reach (at most about 94 years) valid.
+const char* const kRemindersQuery =
+    "select SH_NUM, \"Contact\", \"ContactDate\", \"ContactHour\", \"ContactMin\",\n"
+    " \"ContactDesc\", MOMENT from (\n"
+    " select s.*, case when \"ContactDate\" between date '0100-01-01' and date '9899-12-31'\n"
+    "  then dateadd(minute, coalesce(\"ContactMin\", 0) - coalesce(\"NotyfiBehindMin\", 0),\n"
+    "  dateadd(hour, coalesce(\"ContactHour\", 0) - coalesce(\"NotyfiBehindHours\", 0),\n"
+    "  dateadd(day, -coalesce(\"NotyfiBehindDays\", 0), cast(\"ContactDate\" as timestamp))))\n"
+    "  end as MOMENT\n"
+    " from SCHEDULER s)\n"
+    "where MOMENT > :after and MOMENT <= :upto\n"
+    "order by MOMENT, SH_NUM";
+
 } // namespace
 
 TDM::TDM(QObject* parent)
@@ -91,6 +108,7 @@ TDM::TDM(QObject* parent)
                QStringLiteral("update main set marked = 0"));
     setUpQuery(IBQueryExport, "IBQueryExport", IBTrMain, QString());
     setUpQuery(IBQJornal, "IBQJornal", IBTrJORNAL, QString::fromLatin1(kJournalQuery));
+    setUpQuery(IBQReminders, "IBQReminders", IBTrMain, QString::fromLatin1(kRemindersQuery));
 
     setUpProc(IBSPMain, "SETMAINPRIMARYKEY", IBTrMain);
     setUpProc(IBSPScheduler, "SETSCHEDULERPRIMARYKEY", IBTrMain);

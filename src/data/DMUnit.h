@@ -1,8 +1,11 @@
 #pragma once
 
+#include "AppInfo.h"
 #include "Connection.h"
 #include "DataSource.h"
+#include "DbError.h"
 #include "Query.h"
+#include "Service.h"
 #include "StoredProc.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -12,7 +15,11 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 #include <vector>
+
+class IniFile;
 
 // The data module: the program's one connection, its transactions, tables,
 // queries, key procedures and data sources, and the values read from the
@@ -46,6 +53,9 @@ public:
     dac::Query IBQueryMarked0;
     dac::Query IBQueryExport;
     dac::Query IBQJornal;
+    // The reminder check's own reading of the tasks: every task whose reminder
+    // moment lies after :after and not after :upto, in moment and key order.
+    dac::Query IBQReminders;
 
     dac::StoredProc IBSPMain;
     dac::StoredProc IBSPScheduler;
@@ -100,7 +110,32 @@ public:
     // Closes every open table, then opens every closed one.
     void ReConnect();
     // The settings file.
-    QString settingsFile() const { return ExePath + QStringLiteral("Phones.ini"); }
+    // Beside the program in a portable copy, in the user's folder otherwise.
+    QString settingsFile() const
+    {
+        return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    }
+
+    // Backup and restore through the service manager of the settings' server
+    // (the embedded engine's when they name none). Each closes the connection,
+    // runs the service to its end, passing on its output, and runs DBConnect
+    // afterwards, also when the service failed; a failure then reaches the
+    // caller as a DbError with the server's text.
+    void BackupDatabase(const QString& database, const QString& backupFile,
+                        const dac::Service::Output& output);
+    // An existing database is replaced only when the backup restored in full
+    // and nothing else has the database open; until then it stays as it was.
+    void RestoreDatabase(const QString& backupFile, const QString& database,
+                         const dac::Service::Output& output);
+    // True from the closing of the connection for a backup or restore until
+    // the reconnection: nothing may attach to the database meanwhile.
+    bool ServiceRunning = false;
+    // Whether `database` names the database this program works with.
+    bool IsOwnDatabase(const QString& database) const;
+    // Whether the database `database` exists (a file here, or one the server has).
+    bool DatabaseExists(const QString& database) const;
+    // The password the services log in with: the settings', else the saved one.
+    QString ServicePassword() const;
 
     // The tables in the order they are declared, opened and closed.
     std::vector<dac::Table*> tables() const;
@@ -138,7 +173,20 @@ signals:
     void TabMainAfterScroll();
 
 private:
+    void restoreKeepingTheOld(const QString& backupFile, const QString& database,
+                              const dac::Service::Output& output);
+    // DBConnect after a service; a failure of the service wins over one of
+    // the reconnection, whose text is added.
+    void reconnectAfterService(const std::optional<dac::DbError>& failure);
+    // The password the credential store holds for the settings file; a
+    // "pass" line of the file is moved into the store and removed from the
+    // file, or, when the store is out of reach, left there with the file
+    // readable by its owner only.
+    std::optional<QString> takePasswordFromFile(IniFile& ini);
     void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+
+    // Whether this copy started the local server (stopped again at the end).
+    bool serverStarted_ = false;
 };
 
 // The program's one data module, set while it exists.

@@ -22,7 +22,7 @@ const QString kDataBase = QStringLiteral("DataBase");
 
 QString settingsFile()
 {
-    return AppInfo::programFolder() + QStringLiteral("Phones.ini");
+    return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name)

@@ -5,7 +5,12 @@
 #include "Transaction.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 using namespace Firebird;
 
@@ -18,6 +23,65 @@ namespace {
 QByteArray utf8(const QString& text)
 {
     return text.toUtf8();
+}
+
+// One attach on a thread of its own, so that an engine stuck on a lock held by
+// another process cannot stall the caller for longer than the time-out. An
+// attach that answers after the caller gave up is detached at once.
+struct PendingAttach
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    IAttachment* attachment = nullptr;
+    std::optional<DbError> error;
+};
+
+IAttachment* attachWithin(const QByteArray& name, const QByteArray& dpb, int timeoutMs)
+{
+    auto pending = std::make_shared<PendingAttach>();
+    std::thread([pending, name, dpb] {
+        IAttachment* att = nullptr;
+        std::optional<DbError> error;
+        try {
+            att = fb::call([&](ThrowStatusWrapper* st) {
+                return fb::provider()->attachDatabase(
+                    st, name.constData(), unsigned(dpb.size()),
+                    reinterpret_cast<const unsigned char*>(dpb.constData()));
+            });
+        } catch (const DbError& e) {
+            error = e;
+        }
+        std::lock_guard<std::mutex> lock(pending->mutex);
+        if (pending->abandoned) {
+            if (att) {
+                try {
+                    fb::call([&](ThrowStatusWrapper* st) { att->detach(st); });
+                } catch (const DbError&) {
+                    att->release();
+                }
+            }
+            return;
+        }
+        pending->attachment = att;
+        pending->error = error;
+        pending->finished = true;
+        pending->done.notify_all();
+    }).detach();
+
+    std::unique_lock<std::mutex> lock(pending->mutex);
+    if (!pending->done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [&] { return pending->finished; })) {
+        pending->abandoned = true;
+        throw DbError(QStringLiteral("The database %1 did not answer within %2 seconds. Another "
+                                     "program may be holding it, or the server is not responding.")
+                          .arg(QString::fromUtf8(name))
+                          .arg((timeoutMs + 999) / 1000));
+    }
+    if (pending->error)
+        throw *pending->error;
+    return pending->attachment;
 }
 
 } // namespace
@@ -88,11 +152,7 @@ void Connection::open()
     }
     const QByteArray dpb = buildDpb(user, password, false);
     const QByteArray name = utf8(databaseName);
-    attachment_ = fb::call([&](ThrowStatusWrapper* st) {
-        return fb::provider()->attachDatabase(
-            st, name.constData(), unsigned(dpb.size()),
-            reinterpret_cast<const unsigned char*>(dpb.constData()));
-    });
+    attachment_ = attachWithin(name, dpb, attachTimeoutMs);
     emit afterConnect();
 }
 

@@ -34,11 +34,15 @@ public:
     bool loginPrompt = false;
     LoginHandler loginHandler;
     int sqlDialect = 3;
+    // How long open() waits for the database before it reports it unreachable.
+    int attachTimeoutMs = 10000;
 
     // The transaction of the connection's own statements.
     Transaction* defaultTransaction() const { return defaultTransaction_; }
     void setDefaultTransaction(Transaction* t) { defaultTransaction_ = t; }
 
+    // Attaches; a database that does not answer within attachTimeoutMs is
+    // reported as a DbError instead of stalling the caller.
     void open();
     // Ends every running transaction as its owner says, then detaches.
     void close();

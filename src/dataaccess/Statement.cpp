@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Firebird;
 
@@ -86,6 +87,16 @@ template <typename T> T readAs(const char* p)
 template <typename T> void writeAs(unsigned char* p, T v)
 {
     std::memcpy(p, &v, sizeof v);
+}
+
+// The longest text a VARCHAR parameter carries, in bytes: its 16-bit length
+// counts the bytes of one 32,767-byte column less the length itself.
+constexpr int kMaxTextParamBytes = 32765;
+
+// The dates Firebird stores: years 1 to 9999.
+bool dateFits(const QDate& d)
+{
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
 }
 
 } // namespace
@@ -324,12 +335,48 @@ Statement::Input Statement::bindInput(const std::vector<QVariant>& params) const
             return;
 
         // Describe each parameter by the value given for it; the server converts.
+        // A value the message cannot carry as it is is refused, never cut or wrapped.
         std::vector<QByteArray> texts(count);
         fb::Ref<IMetadataBuilder> builder(inMeta_->getBuilder(st));
+        const auto paramName = [this](unsigned i) {
+            return i < unsigned(paramNames_.size()) ? paramNames_[int(i)] : QString::number(i + 1);
+        };
+        const auto refuse = [&](unsigned i, const QString& why) {
+            throw DbError(QStringLiteral("The value of the parameter \"%1\" cannot be passed: %2")
+                              .arg(paramName(i), why));
+        };
         for (unsigned i = 0; i < count; ++i) {
             const QVariant& v = params[i];
             if (v.isNull())
                 continue;
+            switch (v.metaType().id()) {
+            case QMetaType::ULongLong:
+            case QMetaType::ULong:
+                if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                    refuse(i, QStringLiteral("%1 is beyond the largest integer the database "
+                                             "holds.")
+                                  .arg(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                if (!std::isfinite(v.toDouble()))
+                    refuse(i, QStringLiteral("it is not a finite number."));
+                break;
+            case QMetaType::QDate:
+                if (!dateFits(v.toDate()))
+                    refuse(i, QStringLiteral("the date is outside the years 1 to 9999."));
+                break;
+            case QMetaType::QDateTime:
+                if (!v.toDateTime().isValid() || !dateFits(v.toDateTime().date()))
+                    refuse(i, QStringLiteral("the date is outside the years 1 to 9999."));
+                break;
+            case QMetaType::QTime:
+                if (!v.toTime().isValid())
+                    refuse(i, QStringLiteral("the time is not valid."));
+                break;
+            default:
+                break;
+            }
             builder->setScale(st, i, 0);
             switch (v.metaType().id()) {
             case QMetaType::Int:
@@ -370,9 +417,13 @@ Statement::Input Statement::bindInput(const std::vector<QVariant>& params) const
                     throw DbError(QStringLiteral("The value of the parameter \"%1\" holds the "
                                                  "character \"%2\", which Windows-1251 cannot "
                                                  "hold.")
-                                      .arg(i < unsigned(paramNames_.size()) ? paramNames_[int(i)]
-                                                                            : QString::number(i))
+                                      .arg(paramName(i))
                                       .arg(bad));
+                if (bytes->size() > kMaxTextParamBytes)
+                    refuse(i, QStringLiteral("the text is %1 bytes long; a parameter holds at "
+                                             "most %2.")
+                                  .arg(bytes->size())
+                                  .arg(kMaxTextParamBytes));
                 texts[i] = *bytes;
                 builder->setType(st, i, SQL_VARYING);
                 builder->setCharSet(st, i, fb::kCharsetWin1251);

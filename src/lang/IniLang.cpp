@@ -1,6 +1,7 @@
 #include "IniLang.h"
 
 #include "AppInfo.h"
+#include "BuiltinTexts.h"
 #include "IniFile.h"
 
 #include <QAbstractButton>
@@ -195,9 +196,14 @@ void SetComponentStrProp(QObject* component, const QString& property, const QStr
 
 QString GetMiscText(const QString& fallback, const QString& key)
 {
-    if (!LangFile)
-        return fallback;
-    const QString value = LangFile->readString(QStringLiteral("Misc"), key, QString());
+    // A loaded file's text wins; a key it does not give, or no file at all,
+    // takes the built-in Russian text, and only a key unknown to both shows
+    // the fallback.
+    QString value;
+    if (LangFile && LangFile->valueExists(QStringLiteral("Misc"), key))
+        value = LangFile->readString(QStringLiteral("Misc"), key, QString());
+    else
+        value = BuiltinMiscTexts().value(key.toUpper(), fallback);
     if (!value.contains(kBreak))
         return value;
     const QStringList pieces = value.split(kBreak);

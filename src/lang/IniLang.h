@@ -24,8 +24,8 @@ LangFilePtr OpenLanguageFile(const QString& fileName);
 // Applies the file's texts to each window of the list; absent windows are skipped.
 void TranslateForms(const QList<QWidget*>& windows, const LangFilePtr& lang);
 
-// The message text of `key`, or `fallback` with no language file loaded.
-// "*|*" inside the text stands for a line break.
+// The message text of `key`: the loaded file's, else the built-in Russian
+// text, else `fallback`. "*|*" inside the text stands for a line break.
 QString GetMiscText(const QString& fallback, const QString& key);
 
 // Sets the component's "Caption" or "Hint" when the value is not empty and the

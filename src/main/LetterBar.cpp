@@ -1,22 +1,79 @@
 #include "LetterBar.h"
 
+#include "FlowLayout.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QToolButton>
 
 namespace {
 
-QToolButton* textButton(QWidget* parent, const QString& name, const QString& caption)
+constexpr int kButtonHeight = 21;
+
+// The accessible face of a letter button: named by its caption, checkable,
+// and both of its actions click it.
+class LetterButtonAccessible : public QAccessibleWidget
 {
-    auto* b = new QToolButton(parent);
+public:
+    explicit LetterButtonAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
+
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        if (!button()->isEnabled())
+            return {};
+        return {toggleAction(), pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (button()->isEnabled() && (name == toggleAction() || name == pressAction()))
+            button()->click();
+    }
+};
+
+QAccessibleInterface* letterButtonFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TLetterButton") && object && object->isWidgetType())
+        return new LetterButtonAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+QToolButton* textButton(QToolButton* b, const QString& name, const QString& caption)
+{
     b->setObjectName(name);
     b->setText(caption);
     b->setAutoRaise(true);
-    b->setFixedSize(56, 21);
+    b->setFixedHeight(kButtonHeight);
+    b->setMinimumWidth(24);
     return b;
 }
 
 } // namespace
+
+TLetterButton::TLetterButton(QWidget* parent) : QToolButton(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(letterButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setCheckable(true);
+}
 
 TLetterBar::TLetterBar(QWidget* parent) : QWidget(parent)
 {
@@ -30,46 +87,38 @@ TLetterBar::TLetterBar(QWidget* parent) : QWidget(parent)
     toggle_ = new QToolButton(this);
     toggle_->setObjectName(QStringLiteral("dfsToolBar3Toggle"));
     toggle_->setAutoRaise(true);
-    toggle_->setFixedSize(12, 21);
+    toggle_->setFixedSize(12, kButtonHeight);
     toggle_->setArrowType(Qt::LeftArrow);
     toggle_->setToolTip(QStringLiteral("Свернуть или развернуть панель"));
     toggle_->setAccessibleName(toggle_->toolTip());
     connect(toggle_, &QToolButton::clicked, this, [this] { setMaximized(!maximized_); });
-    outer->addWidget(toggle_);
+    outer->addWidget(toggle_, 0, Qt::AlignTop);
 
     content_ = new QWidget(this);
-    auto* row = new QHBoxLayout(content_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* flow = new TFlowLayout(content_);
     group = new QButtonGroup(this);
     group->setExclusive(true);
 
-    ToolButtonAll = textButton(content_, QStringLiteral("ToolButtonAll"), QStringLiteral("ВСЁ"));
+    ToolButtonAll = textButton(new TLetterButton(content_), QStringLiteral("ToolButtonAll"),
+                               QStringLiteral("ВСЁ"));
+    group->addButton(ToolButtonAll);
+    flow->addWidget(ToolButtonAll);
     const QString letters = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЫЭЮЯ");
-    QList<QToolButton*> all{ToolButtonAll};
     for (int i = 0; i < letters.size(); ++i) {
-        auto* b =
-            textButton(content_, QStringLiteral("ToolButton%1").arg(96 + i), letters.mid(i, 1));
+        QToolButton* b = textButton(new TLetterButton(content_),
+                                    QStringLiteral("ToolButton%1").arg(96 + i), letters.mid(i, 1));
         letterButtons << b;
-        all << b;
-    }
-    for (QToolButton* b : all) {
-        b->setCheckable(true);
         group->addButton(b);
-        row->addWidget(b);
+        flow->addWidget(b);
     }
-    tlButtonUpdates =
-        textButton(content_, QStringLiteral("tlButtonUpdates"), QStringLiteral("Update"));
+    tlButtonUpdates = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdates"),
+                                 QStringLiteral("Update"));
     tlButtonUpdates->setEnabled(false);
-    tlButtonUpdateAll =
-        textButton(content_, QStringLiteral("tlButtonUpdateAll"), QStringLiteral("Update All"));
-    tlButtonUpdates->setFixedWidth(70);
-    tlButtonUpdateAll->setFixedWidth(80);
-    row->addWidget(tlButtonUpdates);
-    row->addWidget(tlButtonUpdateAll);
-    row->addStretch();
+    tlButtonUpdateAll = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdateAll"),
+                                   QStringLiteral("Update All"));
+    flow->addWidget(tlButtonUpdates);
+    flow->addWidget(tlButtonUpdateAll);
     outer->addWidget(content_, 1);
-    setFixedHeight(21);
 }
 
 void TLetterBar::setMaximized(bool on)

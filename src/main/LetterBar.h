@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QToolButton>
 #include <QWidget>
 
-class QHBoxLayout;
-class QToolButton;
 class QButtonGroup;
 
+// A letter button: a check button sized to its caption whose accessibility
+// actions ("Toggle", "Press") act as a click, so a screen reader's user gets
+// the same search as a mouse user.
+class TLetterButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit TLetterButton(QWidget* parent = nullptr);
+};
+
 // The letter bar: "ВСЁ" and the letter buttons in one exclusive group, then
-// the update buttons. The user can collapse it to a small tab and expand it.
+// the update buttons. Buttons are as wide as their captions; what does not fit
+// the window's width folds onto a further row. The user can collapse it to a
+// small tab and expand it.
 class TLetterBar : public QWidget
 {
     Q_OBJECT

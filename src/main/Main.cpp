@@ -71,6 +71,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     column->addWidget(Splitter1, 1);
     setCentralWidget(central);
     createStatusBar();
+    createKeyboard();
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));

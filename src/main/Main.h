@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class TCalculatorDialog;
 class TDBGridEh;
 class TLetterBar;
+enum class Language;
 
 namespace dac {
 class Dataset;
@@ -157,6 +158,16 @@ public:
     void saveGridLayouts();
     void restoreGridLayouts();
 
+    // Language: applies a choice (false when renaming the built-in groups
+    // failed), the stored choice at start, and the steps of applying one.
+    bool LoadLanguage(Language language);
+    void AutoLoadLangSet();
+    void TranslateGrid(const QString& code);
+    void DBNavigatorLoadLanguage();
+    bool TreeViewMainLoadLanguage();
+    // A menu command: applies the choice and stores it.
+    void setLanguageCommand(Language language);
+
     // The date text with a date picture, by the system locale.
     static QString DateFormatStr(const QString& picture, const QDate& date);
 
@@ -172,6 +183,8 @@ private:
     void createTreePanel();
     void createPages();
     void createStatusBar();
+    // Shortcuts, Alt letters, tab order, names of picture-only buttons.
+    void createKeyboard();
     void treeSelectionSettled();
 
     QTimer* treeChangeDelay_;

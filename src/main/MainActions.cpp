@@ -2,8 +2,15 @@
 
 #include "Main.h"
 
+#include "Icons.h"
+#include "Language.h"
+#include "Message.h"
+#include "Prompt.h"
 #include "RefBook.h"
+#include "Scheduler.h"
+#include "SchedulerEdit.h"
 #include "SpeedButton.h"
+#include "StickyMarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +20,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,7 +35,11 @@ QAction* linkedItem(QWidget* menu, const char* name, QAction* action,
     auto* item = new QAction(action->text(), menu);
     item->setObjectName(QString::fromLatin1(name));
     auto follow = [item, action, ownCaption] {
-        item->setText(ownCaption.isEmpty() ? action->text() : item->text());
+        // An Alt letter given to the item stays while its caption is the same.
+        const QString wanted = ownCaption.isEmpty() ? action->text() : item->text();
+        if (QString(item->text()).remove(QLatin1Char('&')) !=
+            QString(wanted).remove(QLatin1Char('&')))
+            item->setText(wanted);
         item->setEnabled(action->isEnabled());
         // The menu bar shows its items by their captions alone.
         if (!qobject_cast<QMenuBar*>(item->parent()))
@@ -96,49 +106,48 @@ void TFormMain::createActions()
         a->setEnabled(enabled);
         return a;
     };
-    const QStyle* st = style();
     // Commands whose windows come later stay disabled until they land.
     acAdd = make("acAdd", QStringLiteral("Добавить запись"));
-    acAdd->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    acAdd->setIcon(Icons::themed(QStringLiteral("document-new")));
     acEdit = make("acEdit", QStringLiteral("Изменить запись"));
-    acEdit->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    acEdit->setIcon(Icons::themed(QStringLiteral("document-edit")));
     acDelete = make("acDelete", QStringLiteral("Удалить запись"));
-    acDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    acDelete->setIcon(Icons::themed(QStringLiteral("edit-delete")));
     acDel = make("acDel", QStringLiteral("Delete record"));
     acSearch = make("acSearch", QStringLiteral("Поиск"));
-    acSearch->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    acSearch->setIcon(Icons::themed(QStringLiteral("edit-find")));
     acShowAll = make("acShowAll", QStringLiteral("Все записи"));
     acFastSearch = make("acFastSearch", QString());
     acPrint = make("acPrint", QStringLiteral("Печать"));
-    acPrint->setIcon(st->standardIcon(QStyle::SP_DriveFDIcon));
+    acPrint->setIcon(Icons::themed(QStringLiteral("document-print")));
     acRing = make("acRing", QStringLiteral("Звонок"));
-    acRing->setIcon(st->standardIcon(QStyle::SP_MediaVolume));
+    acRing->setIcon(Icons::themed(QStringLiteral("call-start")));
     acToExcel = make("acToExcel", QStringLiteral("Excel"));
-    acToExcel->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    acToExcel->setIcon(Icons::themed(QStringLiteral("x-office-spreadsheet")));
     acToHTML = make("acToHTML", QStringLiteral("HTML"));
-    acToHTML->setIcon(st->standardIcon(QStyle::SP_FileLinkIcon));
+    acToHTML->setIcon(Icons::themed(QStringLiteral("text-html")));
     acExport = make("acExport", QStringLiteral("acExport"));
     acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
-    acOptionsShow->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+    acOptionsShow->setIcon(Icons::themed(QStringLiteral("preferences-system")));
     acAbout = make("acAbout", QStringLiteral("О программе"));
-    acAbout->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
+    acAbout->setIcon(Icons::themed(QStringLiteral("help-about")));
     acHelp = make("acHelp", QStringLiteral("Справка"));
-    acHelp->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+    acHelp->setIcon(Icons::themed(QStringLiteral("help-contents")));
     acClose = make("acClose", QStringLiteral("Закрыть"));
-    acClose->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    acClose->setIcon(Icons::themed(QStringLiteral("application-exit")));
     acTools = make("acTools", QStringLiteral("Инструменты"), false);
-    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"), false);
-    acScheduler = make("acScheduler", QStringLiteral("Планировщик"), false);
-    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"), false);
-    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"), false);
-    acMessage = make("acMessage", QStringLiteral("Задача"), false);
+    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"));
+    acScheduler = make("acScheduler", QStringLiteral("Планировщик"));
+    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"));
+    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"));
+    acMessage = make("acMessage", QStringLiteral("Задача"));
     acJobPostShow = make("acJobPostShow", QStringLiteral("Должность"));
     acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
     acRefBookOrgFormShow =
         make("acRefBookOrgFormShow", QStringLiteral("Организационно-правовая форма"));
-    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"), false);
-    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"), false);
-    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"), false);
+    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"));
+    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"));
+    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"));
     acHideCurColumn = make("acHideCurColumn", QStringLiteral("Скрыть столбец"));
     acShowAllColumns = make("acShowAllColumns", QStringLiteral("Показать все столбцы"));
 
@@ -150,14 +159,14 @@ void TFormMain::createActions()
     EditUndo1 = make("EditUndo1", QStringLiteral("Отменить"));
 
     acTreeFullExpand = make("acTreeFullExpand", QStringLiteral("Show all groups"));
-    acTreeFullExpand->setIcon(st->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+    acTreeFullExpand->setIcon(Icons::themed(QStringLiteral("view-list-tree")));
     acTreeViewNewNode = make("acTreeViewNewNode", QStringLiteral("acTreeViewNewNode"));
-    acTreeViewNewNode->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    acTreeViewNewNode->setIcon(Icons::themed(QStringLiteral("folder-new")));
     acTreeViewDelNode = make("acTreeViewDelNode", QStringLiteral("acTreeViewDelNode"));
-    acTreeViewDelNode->setIcon(st->standardIcon(QStyle::SP_DialogDiscardButton));
+    acTreeViewDelNode->setIcon(Icons::themed(QStringLiteral("edit-delete")));
     acTreeViewEditNodeCaption =
         make("acTreeViewEditNodeCaption", QStringLiteral("acTreeViewEditNodeCaption"));
-    acTreeViewEditNodeCaption->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
+    acTreeViewEditNodeCaption->setIcon(Icons::themed(QStringLiteral("edit-rename")));
 
     connect(acClose, &QAction::triggered, this, &QWidget::close);
     connect(acHelp, &QAction::triggered, this, &TFormMain::acHelpExecute);
@@ -180,6 +189,23 @@ void TFormMain::createActions()
             [] { RefBookShow(RefBook::BusinessLine); });
     connect(acRefBookOrgFormShow, &QAction::triggered, this,
             [] { RefBookShow(RefBook::OrgRightForm); });
+    connect(acStickyMarks, &QAction::triggered, this, [this] { TFormStickyMarks::open(this); });
+    connect(acSetLanguageEng, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::English); });
+    connect(acSetLanguageRu, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::Russian); });
+    connect(acSetLanguageGerman, &QAction::triggered, this,
+            [this] { setLanguageCommand(Language::German); });
+    connect(acScheduler, &QAction::triggered, this, [] {
+        if (FormScheduler)
+            Prompt::exec(FormScheduler);
+    });
+    connect(acSchedulerAdd, &QAction::triggered, this, [] { SchedulerAddExecute(); });
+    connect(acSchedulerEdit, &QAction::triggered, this, [] { SchedulerEditExecute(); });
+    connect(acMessage, &QAction::triggered, this, [] {
+        if (FormMessage)
+            Prompt::exec(FormMessage);
+    });
     connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
     connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
     connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);

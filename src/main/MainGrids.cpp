@@ -223,14 +223,17 @@ void TFormMain::GetActiveGrid()
 
 void TFormMain::saveGridLayouts()
 {
-    IniFile ini(AppInfo::programFolder() + QStringLiteral("Grid.ini"));
+    IniFile ini(AppInfo::settingsFolder() + QStringLiteral("Grid.ini"));
+    bool written = true;
     for (TDBGridEh* g : grids())
-        saveGridLayout(g->layout(), ini, kSection);
+        written = saveGridLayout(g->layout(), ini, kSection) && written;
+    if (!written)
+        IniFile::reportWriteFailure(ini);
 }
 
 void TFormMain::restoreGridLayouts()
 {
-    const IniFile ini(AppInfo::programFolder() + QStringLiteral("Grid.ini"));
+    const IniFile ini(AppInfo::settingsFolder() + QStringLiteral("Grid.ini"));
     for (TDBGridEh* g : grids()) {
         GridLayout layout = g->layout();
         restoreGridLayout(layout, ini, kSection);

@@ -19,7 +19,8 @@ bool TFormMain::IsUpdated(const QString& tableName)
 
 void TFormMain::DataUpdateTimerTimer()
 {
-    if (!DM)
+    // A backup or restore has the connection closed; the check would attach.
+    if (!DM || DM->ServiceRunning)
         return;
     // While the database cannot be reached the check fails at every tick; the
     // user hears of it once, and again only after a check has succeeded.

@@ -12,6 +12,8 @@
 #include "Edit.h"
 #include "FormStorage.h"
 #include "IniLang.h"
+#include "Language.h"
+#include "LanguageChoice.h"
 #include "Launcher.h"
 #include "LetterBar.h"
 #include "Options.h"
@@ -78,6 +80,12 @@ void TFormMain::showEvent(QShowEvent* event)
 
 void TFormMain::FormShow()
 {
+    AutoLoadLangSet();
+    // The first run offers the choice of language.
+    if (FormLanguageChoice &&
+        !storedLanguage(DM ? DM->settingsFile()
+                           : AppInfo::programFolder() + QStringLiteral("Phones.ini")))
+        Prompt::exec(FormLanguageChoice);
     restoreGridLayouts();
     if (DM && DM->TabMain.active())
         DM->TabMain.first();

@@ -1,8 +1,12 @@
 #include "FirebirdSetup.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <csignal>
 
 namespace FirebirdSetup {
 
@@ -19,7 +23,37 @@ QString serverProgram()
 
 QStringList serverArguments()
 {
-    return {QStringLiteral("-daemon"), QStringLiteral("-onetime")};
+    return {QStringLiteral("-daemon"), QStringLiteral("-onetime"), QStringLiteral("-pidfile"),
+            startedServerPidFile()};
+}
+
+QString startedServerPidFile()
+{
+    return QDir::tempPath() +
+           QStringLiteral("/telvari-server-%1.pid").arg(QCoreApplication::applicationPid());
+}
+
+bool stopServer(const QString& pidFile)
+{
+    QFile f(pidFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
+    f.close();
+    QFile::remove(pidFile);
+    if (!ok || pid <= 1)
+        return false;
+    // Only the server program itself: a stale file may name a process that
+    // has since been given the same number.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return false;
+    const QString running = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    const QString expected = QFileInfo(serverProgram()).fileName().left(15);
+    if (running != expected)
+        return false;
+    return ::kill(pid_t(pid), SIGTERM) == 0;
 }
 
 void usePrivateConfiguration(const QString& folder)
@@ -28,6 +62,15 @@ void usePrivateConfiguration(const QString& folder)
         return;
     if (QFileInfo::exists(folder + QStringLiteral("/firebird.conf")))
         qputenv("FIREBIRD", QFile::encodeName(folder));
+}
+
+QString useLockFolder(const QString& folder)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return qEnvironmentVariable("FIREBIRD_LOCK");
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    return folder;
 }
 
 } // namespace FirebirdSetup

@@ -12,12 +12,28 @@ namespace FirebirdSetup {
 QString serverFolder();
 // The program that starts the local server.
 QString serverProgram();
-// The arguments that start it in the background.
+// The arguments that start it in the background, noting its process id in
+// startedServerPidFile().
 QStringList serverArguments();
+// Where the server program started by this copy of the program notes its
+// process id (one file per copy).
+QString startedServerPidFile();
+// Stops the server program whose process id `pidFile` holds, when that
+// process is still the server program, and removes the file. False when
+// nothing was stopped.
+bool stopServer(const QString& pidFile);
 
 // Points the embedded engine at `folder` (a private configuration with
 // ServerMode = SuperClassic) when it holds a firebird.conf and nothing else
 // chose a configuration. Must run before the first database call.
 void usePrivateConfiguration(const QString& folder);
+
+// Gives the embedded engine `folder` as its lock folder (FIREBIRD_LOCK),
+// creating it, instead of the machine-wide one that other users' engines
+// share. Every process that opens the same database file must use the same
+// lock folder. Nothing changes when FIREBIRD_LOCK is already set (a parent
+// process chose it). Must run before the first database call. Returns the
+// lock folder in use.
+QString useLockFolder(const QString& folder);
 
 } // namespace FirebirdSetup

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Cp1251.h"
+#include "Prompt.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,6 +10,9 @@ namespace {
 
 // Files larger than this are not settings files; they read as empty.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+// A file that begins with the UTF-8 byte order mark is UTF-8 text.
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xef\xbb\xbf");
 
 bool isSectionHeader(const QString& line, QString* name = nullptr)
 {
@@ -50,10 +54,32 @@ IniFile::IniFile(QString path) : path_(std::move(path))
 void IniFile::load()
 {
     lines_.clear();
+    readError_.clear();
+    utf8_ = false;
     QFile f(path_);
-    if (f.size() > kMaxFileSize || !f.open(QIODevice::ReadOnly))
+    if (!f.exists())
         return;
-    const QString text = Cp1251::decode(f.readAll());
+    if (f.size() > kMaxFileSize) {
+        readError_ = QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize);
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        readError_ = f.errorString();
+        return;
+    }
+    QByteArray bytes = f.readAll();
+    if (bytes.contains('\0')) {
+        readError_ = QStringLiteral("it holds binary bytes, not text");
+        return;
+    }
+    QString text;
+    if (bytes.startsWith(kUtf8Bom)) {
+        utf8_ = true;
+        text =
+            QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
+    } else {
+        text = Cp1251::decode(bytes);
+    }
     if (text.isEmpty())
         return;
     eol_ = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n'))
@@ -73,7 +99,8 @@ bool IniFile::save()
     if (finalEol_ || !lines_.isEmpty())
         text += eol_;
     QString bad;
-    const std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
+    const std::optional<QByteArray> bytes =
+        utf8_ ? std::optional<QByteArray>(kUtf8Bom + text.toUtf8()) : Cp1251::encode(text, &bad);
     if (!bytes) {
         error_ = QStringLiteral("The text \"%1\" cannot be written to %2 in Windows-1251.")
                      .arg(bad, path_);
@@ -231,4 +258,15 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
         return false;
     }
     return true;
+}
+
+void IniFile::reportWriteFailure(const IniFile& ini)
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    Prompt::show(QStringLiteral("The settings file %1 could not be saved: %2")
+                     .arg(ini.fileName(), ini.errorString()),
+                 Prompt::Icon::Warning);
 }

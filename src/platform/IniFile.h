@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// A Windows-style INI file in Windows-1251: "[Section]" lines, then
+// A Windows-style INI file in Windows-1251 (or UTF-8 when it begins with the
+// UTF-8 byte-order mark, and then written back so): "[Section]" lines, then
 // "key=value" lines. Section and key names are compared without regard to
 // case; blanks around names and values are dropped; a missing or unreadable
-// file reads as empty. Every write goes to the file at once: the value is
+// file reads as empty, and readError() tells why a file that is there could
+// not be read. Every write goes to the file at once: the value is
 // replaced where it stands, or the key is appended at the end of its section
 // (creating the section or the file), and every other line stays as it was.
 class IniFile
@@ -37,6 +39,13 @@ public:
     bool deleteKey(const QString& section, const QString& key);
 
     QString errorString() const { return error_; }
+    // Empty when the file was read or is missing; otherwise why it could not
+    // be read (it cannot be opened, is too large, or holds binary bytes).
+    QString readError() const { return readError_; }
+
+    // Tells the user that a settings file could not be written, with the
+    // reason; only the first failure of a run is shown.
+    static void reportWriteFailure(const IniFile& ini);
 
 private:
     void load();
@@ -50,5 +59,7 @@ private:
     QStringList lines_;
     QString eol_ = QStringLiteral("\r\n");
     bool finalEol_ = true;
+    bool utf8_ = false;
     QString error_;
+    QString readError_;
 };

@@ -1,7 +1,11 @@
 #include "Launcher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 
@@ -24,8 +28,26 @@ public:
         case Launcher::Request::Kind::Wait:
             QThread::msleep(static_cast<unsigned long>(qMax(0, r.milliseconds)));
             return true;
+        case Launcher::Request::Kind::PlaySound:
+            return play(r.target);
         }
         return false;
+    }
+
+private:
+    // One player for the whole run, released with the application; a new
+    // sound restarts it.
+    static bool play(const QString& path)
+    {
+        if (!QFileInfo(path).isFile() || !QCoreApplication::instance())
+            return false;
+        static QPointer<QSoundEffect> effect;
+        if (!effect)
+            effect = new QSoundEffect(QCoreApplication::instance());
+        effect->stop();
+        effect->setSource(QUrl::fromLocalFile(path));
+        effect->play();
+        return true;
     }
 };
 
@@ -64,6 +86,11 @@ bool startProgram(const QString& program, const QStringList& args)
 void wait(int milliseconds)
 {
     dispatch({Request::Kind::Wait, QString(), {}, milliseconds});
+}
+
+bool playSound(const QString& path)
+{
+    return dispatch({Request::Kind::PlaySound, path, {}, 0});
 }
 
 } // namespace Launcher

@@ -14,10 +14,11 @@ struct Request
     {
         OpenUrl,
         StartProgram,
-        Wait
+        Wait,
+        PlaySound
     };
     Kind kind;
-    QString target;   // the address, or the program's path
+    QString target;   // the address, the program's path, or the sound file
     QStringList args; // the program's arguments, each passed as one argument
     int milliseconds = 0;
 };
@@ -40,5 +41,9 @@ bool openUrl(const QString& address);
 bool startProgram(const QString& program, const QStringList& args);
 // Blocks the program for a while (as after starting the server).
 void wait(int milliseconds);
+// Starts playing a wave file without waiting for its end; a sound still
+// playing stops first. Returns false, silently, when the file is missing or
+// cannot be played (no sound device).
+bool playSound(const QString& path);
 
 } // namespace Launcher

@@ -13,7 +13,7 @@ FormStorage::FormStorage(QWidget* window, QString section)
 
 QString FormStorage::fileName()
 {
-    return AppInfo::programFolder() + QStringLiteral("FormStorage.ini");
+    return AppInfo::settingsFolder() + QStringLiteral("FormStorage.ini");
 }
 
 void FormStorage::restorePlacement(Default fallback)
@@ -38,8 +38,10 @@ QString FormStorage::value(const QString& property, const QString& defaultValue)
 void FormStorage::save(const QList<QPair<QString, QString>>& properties)
 {
     IniFile ini(fileName());
-    ini.writeString(section_, QStringLiteral("Geometry"),
-                    QString::fromLatin1(window_->saveGeometry().toBase64()));
+    bool written = ini.writeString(section_, QStringLiteral("Geometry"),
+                                   QString::fromLatin1(window_->saveGeometry().toBase64()));
     for (const auto& [name, value] : properties)
-        ini.writeString(section_, name, value);
+        written = ini.writeString(section_, name, value) && written;
+    if (!written)
+        IniFile::reportWriteFailure(ini);
 }

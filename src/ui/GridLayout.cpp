@@ -29,6 +29,23 @@ bool wordAt(const QStringList& words, int i, int* out)
     return ok;
 }
 
+// Bounds of the values read back: a damaged file never gives a grid columns
+// or rows no screen can show.
+constexpr int kMaxColumnWidth = 4000;
+constexpr int kMaxRowHeight = 400;
+constexpr int kMaxRowLines = 50;
+constexpr int kMaxSortIndex = 1000;
+
+// Word `i` kept within [low, high], or nothing when it is missing or not a number.
+bool boundedWordAt(const QStringList& words, int i, int low, int high, int* out)
+{
+    int v = 0;
+    if (!wordAt(words, i, &v))
+        return false;
+    *out = std::clamp(v, low, high);
+    return true;
+}
+
 } // namespace
 
 bool saveGridLayout(const GridLayout& layout, IniFile& ini, const QString& section)
@@ -66,13 +83,15 @@ void restoreGridLayout(GridLayout& layout, const IniFile& ini, const QString& se
             continue;
         const QStringList words = wordsOf(value);
         wordAt(words, 0, &targets[std::size_t(i)]);
-        wordAt(words, 1, &c.width);
-        wordAt(words, 2, &c.sortMarker);
+        boundedWordAt(words, 1, 0, kMaxColumnWidth, &c.width);
+        int marker = 0;
+        if (wordAt(words, 2, &marker))
+            c.sortMarker = marker >= 0 && marker <= 2 ? marker : 0;
         int visible = c.visible ? 1 : 0;
         if (wordAt(words, 3, &visible))
             c.visible = visible != 0;
         c.sortIndex = 0;
-        wordAt(words, 4, &c.sortIndex);
+        boundedWordAt(words, 4, 0, kMaxSortIndex, &c.sortIndex);
     }
 
     // For each position in turn, the first column aiming at it moves there.
@@ -96,6 +115,6 @@ void restoreGridLayout(GridLayout& layout, const IniFile& ini, const QString& se
     const QStringList defaults = wordsOf(ini.readString(section, kDefault, QString()));
     layout.rowHeight = 0;
     layout.rowLines = 0;
-    wordAt(defaults, 0, &layout.rowHeight);
-    wordAt(defaults, 1, &layout.rowLines);
+    boundedWordAt(defaults, 0, 0, kMaxRowHeight, &layout.rowHeight);
+    boundedWordAt(defaults, 1, 0, kMaxRowLines, &layout.rowLines);
 }

@@ -2,12 +2,16 @@
 
 #include "AppInfo.h"
 #include "DbError.h"
+#include "Icons.h"
 #include "Prompt.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(AppInfo::title());
     setApplicationDisplayName(AppInfo::title());
+    // Every window shows the program's icon; the desktop entry names the program.
+    setWindowIcon(Icons::application());
+    setDesktopFileName(QStringLiteral("org.telvari.Telvari"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

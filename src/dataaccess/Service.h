@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Firebird {
+class IService;
+}
+
+namespace dac {
+
+// One attachment to a Firebird service manager, which runs the backup and
+// restore of a database. An empty server reaches the local service manager of
+// the embedded engine; "host:" (the form the settings use) a server's.
+class Service
+{
+public:
+    Service() = default;
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    struct Backup
+    {
+        QString database; // the database, as the service manager's host sees it
+        QString backupFile;
+        bool verbose = true;
+    };
+
+    struct Restore
+    {
+        QString backupFile;
+        QString database;
+        bool replace = false;    // replace an existing database file
+        bool useAllSpace = true; // fill each data page completely
+        int pageSize = 4096;
+        int buffers = 3000; // the restored database's page cache
+        bool verbose = false;
+    };
+
+    // Called with each line of the service's output, and with an empty line
+    // whenever the service has been quiet for a while (a chance to repaint).
+    using Output = std::function<void(const QString& line)>;
+
+    void attach(const QString& server, const QString& user, const QString& password);
+    void detach();
+    bool attached() const { return service_ != nullptr; }
+
+    void startBackup(const Backup& b);
+    void startRestore(const Restore& r);
+
+    // Reads the service's output until the service has ended. Throws DbError
+    // with the server's text when the service failed.
+    void waitForEnd(const Output& output);
+
+    // The service manager's name for `server` ("service_mgr" or "host:service_mgr").
+    static QString managerName(const QString& server);
+
+    // Attaches, runs and waits for one backup or restore, detaching in every case.
+    static void runBackup(const QString& server, const QString& user, const QString& password,
+                          const Backup& b, const Output& output);
+    static void runRestore(const QString& server, const QString& user, const QString& password,
+                           const Restore& r, const Output& output);
+
+private:
+    void start(const QByteArray& spb);
+
+    Firebird::IService* service_ = nullptr;
+};
+
+} // namespace dac

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The interface languages the user can choose, their files and the value
+// stored for each in Phones.ini (section "Language", key "Autoloadlng").
+enum class Language
+{
+    English,
+    Russian,
+    German
+};
+
+struct LanguageInfo
+{
+    QString languageFile; // "English.ini", "Custom.ini", "German.ini"
+    QString gridCode;     // grid-title file "DBgrids." + code
+    QString storedValue;  // "EN", "CU", "GR"
+    QString qtLocale;     // Qt's own translations: "en", "ru", "de"
+};
+
+const LanguageInfo& languageInfo(Language language);
+
+// The stored choice in `settingsFile`, compared without regard to letter case;
+// none for an absent key or any other value.
+std::optional<Language> storedLanguage(const QString& settingsFile);
+// Writes the choice; false when the settings file cannot be written.
+bool storeLanguage(const QString& settingsFile, Language language);
+
+// The windows a language is applied to, by name, in order.
+const QStringList& translatedWindowNames();
+
+// Qt's own dialogs (file dialogs, message-box buttons, print preview) follow
+// the language: its installed Qt translations replace the previous ones.
+void loadQtTranslations(Language language);

@@ -1,0 +1,114 @@
+#include "LanguageChoice.h"
+
+#include "Main.h"
+#include "servis.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormLanguageChoice* FormLanguageChoice = nullptr;
+
+namespace {
+
+constexpr int kSize = 48;
+
+// A flag of three horizontal stripes.
+QPixmap stripes(const QColor& top, const QColor& middle, const QColor& bottom)
+{
+    QPixmap p(kSize, kSize);
+    QPainter g(&p);
+    const QColor colours[] = {top, middle, bottom};
+    for (int i = 0; i < 3; ++i)
+        g.fillRect(0, i * kSize / 3, kSize, kSize / 3 + 1, colours[i]);
+    return p;
+}
+
+// A white field with a red cross.
+QPixmap cross()
+{
+    QPixmap p(kSize, kSize);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    const QColor red(0xc8, 0x10, 0x2e);
+    g.fillRect(kSize / 2 - 5, 0, 10, kSize, red);
+    g.fillRect(0, kSize / 2 - 5, kSize, 10, red);
+    return p;
+}
+
+QToolButton* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(pixmap);
+    b->setIconSize(QSize(kSize, kSize));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    return b;
+}
+
+} // namespace
+
+TFormLanguageChoice::TFormLanguageChoice(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormLanguageChoice"));
+    setWindowTitle(QStringLiteral("Сообщение"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    Label5 = new QLabel(servis::IsRussianSystem()
+                            ? QStringLiteral("Для первого запуска,\nвыберите язык.")
+                            : QStringLiteral("For first Run,\nplease select language."),
+                        this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setAlignment(Qt::AlignCenter);
+    ImageLngEng = picture(this, "ImageLngEng", cross(), QStringLiteral("English"));
+    ImageLngUSA = picture(this, "ImageLngUSA",
+                          stripes(Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00)),
+                          QStringLiteral("Deutsch"));
+    ImageLngRu = picture(this, "ImageLngRu",
+                         stripes(Qt::white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e)),
+                         QStringLiteral("Русский"));
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+
+    auto run = [this](QAction* TFormMain::*command) {
+        return [this, command] {
+            if (FormMain)
+                (FormMain->*command)->trigger();
+            accept();
+        };
+    };
+    connect(ImageLngEng, &QToolButton::clicked, this, run(&TFormMain::acSetLanguageEng));
+    connect(ImageLngUSA, &QToolButton::clicked, this, run(&TFormMain::acSetLanguageGerman));
+    connect(ImageLngRu, &QToolButton::clicked, this, run(&TFormMain::acSetLanguageRu));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* flags = new QHBoxLayout;
+    for (QToolButton* b : {ImageLngEng, ImageLngUSA, ImageLngRu})
+        flags->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label5);
+    layout->addLayout(flags);
+    layout->addWidget(BitBtn1, 0, Qt::AlignCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFormLanguageChoice::showEvent(QShowEvent* event)
+{
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+TFormLanguageChoice::~TFormLanguageChoice()
+{
+    if (FormLanguageChoice == this)
+        FormLanguageChoice = nullptr;
+}

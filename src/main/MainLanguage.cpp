@@ -1,0 +1,155 @@
+// The main window's language commands: applying a language to the grid
+// titles, the navigators, the built-in groups and the windows.
+
+#include "Main.h"
+
+#include "AppInfo.h"
+#include "DBNavigator.h"
+#include "DMUnit.h"
+#include "DbError.h"
+#include "IniFile.h"
+#include "IniLang.h"
+#include "Language.h"
+#include "Prompt.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTableView>
+
+namespace {
+
+QString settingsFile()
+{
+    return DM ? DM->settingsFile() : AppInfo::programFolder() + QStringLiteral("Phones.ini");
+}
+
+// The program's windows with this name, the main window's own dialogs included.
+QList<QWidget*> windowsNamed(const QString& name)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            out << w;
+    return out;
+}
+
+// The keys of the built-in groups: the group of all contacts and the five
+// groups under it that the database is created with.
+constexpr int kBuiltinGroups = 6;
+
+} // namespace
+
+bool TFormMain::LoadLanguage(Language language)
+{
+    const LanguageInfo& info = languageInfo(language);
+    LangFile = OpenLanguageFile(info.languageFile);
+    loadQtTranslations(language);
+    TranslateGrid(info.gridCode);
+    DBNavigatorLoadLanguage();
+    if (!TreeViewMainLoadLanguage())
+        return false;
+    if (!LangFile)
+        return true;
+    QList<QWidget*> windows;
+    for (const QString& name : translatedWindowNames())
+        windows << windowsNamed(name);
+    TranslateForms(windows, LangFile);
+    return true;
+}
+
+void TFormMain::AutoLoadLangSet()
+{
+    if (const std::optional<Language> stored = storedLanguage(settingsFile()))
+        LoadLanguage(*stored);
+}
+
+void TFormMain::setLanguageCommand(Language language)
+{
+    if (LoadLanguage(language) && !storeLanguage(settingsFile(), language))
+        Prompt::error(IniFile(settingsFile()).errorString());
+}
+
+void TFormMain::TranslateGrid(const QString& code)
+{
+    if (!DM)
+        return;
+    const IniFile titles(AppInfo::programFolder() + QStringLiteral("DBgrids.") + code);
+    for (dac::Table* table : DM->tables()) {
+        const QString section = table->objectName();
+        auto titleOf = [&](const QString& field) {
+            const QString t = titles.readString(section, field, QString());
+            return t.isEmpty() ? field : t;
+        };
+        // The declared fields keep the titles for the next opening; an open
+        // table's fields show them at once.
+        std::vector<dac::FieldDef> defs = table->fieldDefs();
+        for (dac::FieldDef& d : defs)
+            d.displayLabel = titleOf(d.name);
+        table->setFieldDefs(std::move(defs));
+        for (int i = 0; i < table->fieldCount(); ++i) {
+            dac::Field* f = table->field(i);
+            f->setDisplayLabel(titleOf(f->fieldName()));
+        }
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (QTableView* view : w->findChildren<QTableView*>())
+            if (QAbstractItemModel* m = view->model(); m && m->columnCount() > 0)
+                emit m->headerDataChanged(Qt::Horizontal, 0, m->columnCount() - 1);
+}
+
+void TFormMain::DBNavigatorLoadLanguage()
+{
+    QStringList hints;
+    for (int i = 10; i <= 19; ++i) {
+        const QString key = QStringLiteral("M0%1").arg(i);
+        hints << GetMiscText(key, key);
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (TDBNavigator* nav : w->findChildren<TDBNavigator*>())
+            nav->setHints(hints);
+}
+
+bool TFormMain::TreeViewMainLoadLanguage()
+{
+    bool ok = true;
+    if (DM && LangFile) {
+        dac::Table& groups = DM->TabTreeLngSet;
+        try {
+            if (!groups.active())
+                groups.open();
+            groups.fetchAll();
+            // The built-in groups are known by their keys, so a deleted one is
+            // skipped and no user group is renamed.
+            for (int key = 1; key <= kBuiltinGroups; ++key) {
+                const QString name = LangFile->readString(
+                    QStringLiteral("Misc"), QStringLiteral("M03%1").arg(key - 1), QString());
+                if (name.isEmpty() || !groups.locate(QStringLiteral("GR_NUM"), key))
+                    continue;
+                dac::Field* field = groups.fieldByName(QStringLiteral("GROUP_NAME"));
+                if (field->asString() == name)
+                    continue;
+                groups.edit();
+                field->setValue(name);
+                groups.post();
+            }
+            if (DM->IBTrUpdate.inTransaction())
+                DM->IBTrUpdate.commit();
+            // The contacts' group column shows the new names too.
+            if (DM->TabContactGroups.active())
+                DM->TabContactGroups.refresh();
+        } catch (const dac::DbError& e) {
+            // Nothing half-renamed stays behind a lock held by this copy.
+            try {
+                if (groups.editing())
+                    groups.cancel();
+                if (DM->IBTrUpdate.inTransaction())
+                    DM->IBTrUpdate.rollback();
+            } catch (const dac::DbError&) {
+            }
+            Prompt::error(e.text());
+            ok = false;
+        }
+    }
+    RebuildTree();
+    return ok;
+}

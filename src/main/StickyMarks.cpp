@@ -1,0 +1,112 @@
+#include "StickyMarks.h"
+
+#include "IniLang.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
+
+TFormStickyMarks* FormStickyMarks = nullptr;
+
+namespace {
+
+constexpr int kWidth = 142;
+constexpr int kHeight = 116;
+constexpr int kStripHeight = 24;
+
+QFont noteFont(int points)
+{
+    QFont f(QStringLiteral("MS Sans Serif"), points);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+} // namespace
+
+TFormStickyMarks::TFormStickyMarks(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormStickyMarks"));
+    setWindowTitle(QStringLiteral("Заметка"));
+    setFixedSize(kWidth, kHeight);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::yellow);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(3, 23, 137, 2);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(0, kStripHeight, kWidth, 100);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFont(noteFont(8));
+    QPalette mp = Memo1->palette();
+    mp.setColor(QPalette::Base, Qt::yellow);
+    mp.setColor(QPalette::Text, palette().color(QPalette::Highlight));
+    Memo1->setPalette(mp);
+    Memo1->setAccessibleName(QStringLiteral("Текст заметки"));
+
+    StaticText1 = new QToolButton(this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setText(QStringLiteral("X"));
+    StaticText1->setToolTip(QStringLiteral("Закрыть заметку"));
+    StaticText1->setAccessibleName(StaticText1->toolTip());
+    StaticText1->setGeometry(120, 2, 20, 20);
+    StaticText1->setFont(noteFont(10));
+    StaticText1->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid black; background: yellow; }"));
+    connect(StaticText1, &QToolButton::clicked, this, &QWidget::close);
+}
+
+TFormStickyMarks::~TFormStickyMarks()
+{
+    if (FormStickyMarks == this)
+        FormStickyMarks = nullptr;
+}
+
+TFormStickyMarks* TFormStickyMarks::open(QWidget* owner)
+{
+    auto* note = new TFormStickyMarks(owner);
+    TranslateForms({note}, LangFile);
+    if (QScreen* s = owner ? owner->screen() : note->screen())
+        note->move(s->availableGeometry().center() - note->rect().center());
+    note->show();
+    return note;
+}
+
+void TFormStickyMarks::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->position().y() >= kStripHeight) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The window system moves the note when it can; otherwise it follows the
+    // pointer here.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void TFormStickyMarks::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_)
+        move(event->globalPosition().toPoint() - dragOffset_);
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void TFormStickyMarks::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,58 @@
+// A running copy of the program for the signal tests. With "close" it attaches
+// to the database named on its command line (user and password in
+// TELVARI_PEER_USER and TELVARI_PEER_PASSWORD), shows the main window, saves a
+// reference-book entry without committing it and waits; with "stuck" it only
+// reports each request to close and never closes. It writes "ready" when set.
+
+#include "AppInfo.h"
+#include "DMUnit.h"
+#include "DbError.h"
+#include "Main.h"
+#include "ShutdownSignals.h"
+#include "Startup.h"
+#include "TApplication.h"
+
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5)
+        return 2;
+    QTextStream out(stdout);
+    if (args[1] == QLatin1String("stuck")) {
+        ShutdownSignals* guard = ShutdownSignals::install();
+        QObject::connect(guard, &ShutdownSignals::shutdownRequested,
+                         [&out](int sig) { out << "asked " << sig << Qt::endl; });
+        out << "ready" << Qt::endl;
+        return QApplication::exec();
+    }
+    try {
+        AppInfo::setProgramFolder(args[3]);
+        TDM dm;
+        DM = &dm;
+        dm.IBPhones.databaseName = args[2];
+        dm.IBPhones.params = {
+            QStringLiteral("user_name=") + qEnvironmentVariable("TELVARI_PEER_USER"),
+            QStringLiteral("password=") + qEnvironmentVariable("TELVARI_PEER_PASSWORD"),
+            QStringLiteral("lc_ctype=WIN1251")};
+        dm.IBPhones.open();
+        dm.openTables();
+        Startup::handleShutdownSignals(&dm);
+        FormMain = new TFormMain;
+        FormMain->show();
+        dm.TabBusinessLine.append();
+        dm.TabBusinessLine.fieldByName(QStringLiteral("BusinessLineDesc"))->setValue(args[4]);
+        dm.TabBusinessLine.post(); // saved, not committed yet
+        out << "ready" << Qt::endl;
+        QApplication::exec();
+        delete FormMain;
+        FormMain = nullptr;
+        DM = nullptr;
+    } catch (const dac::DbError& e) {
+        QTextStream(stderr) << e.text() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The end of the session: a running copy signalled to end closes as its close
+// command does and keeps what was saved; a second signal ends it at once.
+
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+class TestShutdown : public QObject
+{
+    Q_OBJECT
+private slots:
+    void signalClosesAndCommits_data();
+    void signalClosesAndCommits();
+    void secondSignalEndsAtOnce();
+
+private:
+    static void startPeer(QProcess& peer, const QStringList& args);
+};
+
+void TestShutdown::startPeer(QProcess& peer, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TELVARI_PEER_USER", qEnvironmentVariable("TELVARI_TEST_SERVER_USER", "SYSDBA"));
+    env.insert("TELVARI_PEER_PASSWORD", qEnvironmentVariable("TELVARI_TEST_SERVER_PASSWORD"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    peer.setProcessEnvironment(env);
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QStringLiteral(TELVARI_SHUTDOWN_PEER), args);
+    QVERIFY(peer.waitForStarted(30000));
+    QByteArray line;
+    while (!line.contains("ready") && peer.state() == QProcess::Running) {
+        peer.waitForReadyRead(60000);
+        line += peer.readAll();
+    }
+    QVERIFY2(line.contains("ready"), line.constData());
+}
+
+void TestShutdown::signalClosesAndCommits_data()
+{
+    QTest::addColumn<int>("sig");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestShutdown::signalClosesAndCommits()
+{
+    QFETCH(int, sig);
+    // Through the server when there is one, as the client library's own
+    // handlers are in place then; otherwise with the embedded engine.
+    TestDb db(TestDb::serverAvailable());
+    QProcess peer;
+    startPeer(peer, {"close", db.name(), db.folder(), "Оптовая торговля"});
+    QCOMPARE(::kill(pid_t(peer.processId()), sig), 0);
+    QVERIFY(peer.waitForFinished(60000));
+    QCOMPARE(peer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(peer.exitCode(), 0);
+
+    auto after = db.openCopy();
+    QVERIFY(after->TabBusinessLine.locate("BusinessLineDesc", "Оптовая торговля"));
+}
+
+void TestShutdown::secondSignalEndsAtOnce()
+{
+    QProcess peer;
+    startPeer(peer, {"stuck", "", "", ""});
+    QCOMPARE(::kill(pid_t(peer.processId()), SIGTERM), 0);
+    QByteArray said;
+    while (!said.contains("asked") && peer.waitForReadyRead(30000))
+        said += peer.readAll();
+    QVERIFY2(said.contains("asked 15"), said.constData());
+    QCOMPARE(peer.state(), QProcess::Running); // the first only asks
+    QCOMPARE(::kill(pid_t(peer.processId()), SIGTERM), 0);
+    QVERIFY(peer.waitForFinished(30000));
+    QCOMPARE(peer.exitCode(), 128 + SIGTERM);
+}
+
+QTEST_GUILESS_MAIN(TestShutdown)
+#include "tst_shutdown.moc"
