@@ -5,6 +5,7 @@
 #include "DBGrid.h"
 #include "Fakes.h"
 #include "GridExport.h"
+#include "IniLang.h"
 #include "LongWork.h"
 #include "Main.h"
 #include "TableWriter.h"
@@ -164,7 +165,7 @@ void TestExport::excelFromAFilteredPage()
     w_->acToExcel->trigger();
     const QString written = QFileInfo(path).suffix().isEmpty() ? path + ".xls" : path;
     QVERIFY(QFile::exists(written));
-    QCOMPARE(prompts_->texts(), QStringList{"M003"});
+    QCOMPARE(prompts_->texts(), QStringList{GetMiscText("M003", "M003")});
     QCOMPARE(prompts_->messages[0].icon, Prompt::Icon::Information);
     QCOMPARE(prompts_->messages[0].caption, AppInfo::title());
 
@@ -293,7 +294,7 @@ void TestExport::htmlHoldsEveryRowEscaped()
     const QString path = QDir(db_->folder()).filePath("page");
     prompts_->fileAnswers.push_back(path);
     w_->acToHTML->trigger();
-    QCOMPARE(prompts_->texts(), QStringList{"M003"});
+    QCOMPARE(prompts_->texts(), QStringList{GetMiscText("M003", "M003")});
 
     const QByteArray bytes = readFile(path + ".html");
     QVERIFY(bytes.contains("<meta charset=\"utf-8\">"));

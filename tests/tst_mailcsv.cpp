@@ -4,6 +4,7 @@
 #include "Cp1251.h"
 #include "ExportU.h"
 #include "Fakes.h"
+#include "IniLang.h"
 #include "MailCsv.h"
 #include "Main.h"
 #include "TestDb.h"
@@ -131,7 +132,7 @@ QString TestMailCsv::exportTo(const QString& name)
 void TestMailCsv::threeContactsGiveFourLines()
 {
     const QString path = exportTo("book.csv");
-    QCOMPARE(prompts_->texts(), QStringList{"M003"});
+    QCOMPARE(prompts_->texts(), QStringList{GetMiscText("M003", "M003")});
     QCOMPARE(prompts_->messages[0].icon, Prompt::Icon::None);
     QCOMPARE(prompts_->messages[0].caption, AppInfo::title());
 
