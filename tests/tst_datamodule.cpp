@@ -125,7 +125,8 @@ void TestDataModule::declaredComponents()
     QCOMPARE(dm.IBPhones.params.size(), 3);
     QCOMPARE(dm.IBPhones.params[2], QStringLiteral("lc_ctype=WIN1251"));
     QVERIFY(dm.IBTrMain.params().contains("nowait"));
-    QVERIFY(dm.IBTrUpdate.params().isEmpty());
+    // The group-renaming transaction fails at once on a row another copy holds.
+    QVERIFY(dm.IBTrUpdate.params().contains("nowait"));
 }
 
 QTEST_GUILESS_MAIN(TestDataModule)

@@ -5,6 +5,7 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DMUnit.h"
+#include "FormHelpers.h"
 #include "FormStorage.h"
 #include "GridLayout.h"
 #include "GridOutput.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 TFormScheduler* FormScheduler = nullptr;
 
@@ -157,16 +159,7 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->dsScheduler, Panel1);
     for (auto b : {TDBNavigator::Insert, TDBNavigator::Delete, TDBNavigator::Edit})
         DBNavigator1->button(b)->hide();
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* bottom = new QHBoxLayout(Panel1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(BitBtn2);
+    std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 

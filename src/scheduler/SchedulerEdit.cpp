@@ -4,6 +4,7 @@
 #include "DBNavigator.h"
 #include "DMUnit.h"
 #include "DbError.h"
+#include "FormHelpers.h"
 #include "Prompt.h"
 
 #include <QEvent>
@@ -17,6 +18,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 TFormSchedulerEdit* FormSchedulerEdit = nullptr;
 
@@ -124,16 +127,7 @@ TFormSchedulerEdit::TFormSchedulerEdit(QWidget* parent) : QDialog(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(41);
     DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), src, Panel1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* bottom = new QHBoxLayout(Panel1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(BitBtn2);
+    std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 

@@ -1,7 +1,9 @@
 #include "FormHelpers.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace FormHelpers {
 
@@ -23,6 +25,21 @@ QLabel* addLabelled(QFormLayout* form, const QString& label, QWidget* field)
     field->setAccessibleName(plainText(label));
     form->addRow(l, field);
     return l;
+}
+
+std::pair<QPushButton*, QPushButton*> addOkCancelStrip(QWidget* strip, QWidget* navigator)
+{
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), strip);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), strip);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    auto* row = new QHBoxLayout(strip);
+    row->addWidget(navigator);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return {ok, cancel};
 }
 
 } // namespace FormHelpers

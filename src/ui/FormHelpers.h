@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <utility>
+
 class QFormLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Small helpers the windows share.
@@ -14,5 +17,9 @@ QLabel* addLabelled(QFormLayout* form, const QString& label, QWidget* field);
 
 // The text of a label without its "&" mnemonic marks.
 QString plainText(const QString& label);
+
+// Fills the bottom strip of a record window: `navigator` on the left, then
+// "&Ok" (the default button, named BitBtn1) and "Отмена" (BitBtn2) on the right.
+std::pair<QPushButton*, QPushButton*> addOkCancelStrip(QWidget* strip, QWidget* navigator);
 
 } // namespace FormHelpers
