@@ -1,7 +1,8 @@
 // A running copy of the program for the signal tests. With "close" it attaches
 // to the database named on its command line (user and password in
 // TELVARI_PEER_USER and TELVARI_PEER_PASSWORD), shows the main window, saves a
-// reference-book entry without committing it and waits; with "stuck" it only
+// reference-book entry without committing it and waits; with "modal" it does the
+// same and then waits in a dialog; with "stuck" it only
 // reports each request to close and never closes. It writes "ready" when set.
 
 #include "AppInfo.h"
@@ -12,7 +13,9 @@
 #include "Startup.h"
 #include "TApplication.h"
 
+#include <QDialog>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -45,7 +48,15 @@ int main(int argc, char** argv)
         dm.TabBusinessLine.append();
         dm.TabBusinessLine.fieldByName(QStringLiteral("BusinessLineDesc"))->setValue(args[4]);
         dm.TabBusinessLine.post(); // saved, not committed yet
-        out << "ready" << Qt::endl;
+        if (args[1] == QLatin1String("modal")) {
+            QTimer::singleShot(0, FormMain, [&out] {
+                QDialog dialog(FormMain);
+                QTimer::singleShot(0, &dialog, [&out] { out << "ready" << Qt::endl; });
+                dialog.exec();
+            });
+        } else {
+            out << "ready" << Qt::endl;
+        }
         QApplication::exec();
         delete FormMain;
         FormMain = nullptr;

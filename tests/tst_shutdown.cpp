@@ -41,19 +41,22 @@ void TestShutdown::startPeer(QProcess& peer, const QStringList& args)
 void TestShutdown::signalClosesAndCommits_data()
 {
     QTest::addColumn<int>("sig");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << "close";
+    QTest::newRow("SIGINT") << int(SIGINT) << "close";
+    QTest::newRow("SIGHUP") << int(SIGHUP) << "close";
+    QTest::newRow("SIGTERM over an open dialog") << int(SIGTERM) << "modal";
 }
 
 void TestShutdown::signalClosesAndCommits()
 {
     QFETCH(int, sig);
+    QFETCH(QString, mode);
     // Through the server when there is one, as the client library's own
     // handlers are in place then; otherwise with the embedded engine.
     TestDb db(TestDb::serverAvailable());
     QProcess peer;
-    startPeer(peer, {"close", db.name(), db.folder(), "Оптовая торговля"});
+    startPeer(peer, {mode, db.name(), db.folder(), "Оптовая торговля"});
     QCOMPARE(::kill(pid_t(peer.processId()), sig), 0);
     QVERIFY(peer.waitForFinished(60000));
     QCOMPARE(peer.exitStatus(), QProcess::NormalExit);

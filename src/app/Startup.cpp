@@ -22,6 +22,9 @@
 #include "setphone.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QThread>
+#include <QTimer>
 
 namespace Startup {
 
@@ -75,6 +78,38 @@ void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash)
     }
 }
 
+namespace {
+
+// Cancels the open dialogs, whose own loops would keep the program running
+// after its window closed.
+void closeModalWindows()
+{
+    while (QWidget* w = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+        if (QApplication::activeModalWidget() == w)
+            return; // it refused
+    }
+}
+
+// Closes the main window once the dialogs' loops have ended, so that nothing
+// runs on behind it after its data module has committed and disconnected.
+void closeWhenUnwound()
+{
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(10, qApp, closeWhenUnwound);
+        return;
+    }
+    if (FormMain)
+        FormMain->close();
+    else
+        QApplication::quit();
+}
+
+} // namespace
+
 void handleShutdownSignals(TDM* dm)
 {
     ShutdownSignals* guard = ShutdownSignals::install();
@@ -82,10 +117,8 @@ void handleShutdownSignals(TDM* dm)
         QObject::connect(&dm->IBPhones, &dac::Connection::afterConnect, guard,
                          [] { ShutdownSignals::reinstall(); });
     QObject::connect(guard, &ShutdownSignals::shutdownRequested, guard, [](int) {
-        if (FormMain)
-            FormMain->close();
-        else
-            QApplication::quit();
+        closeModalWindows();
+        closeWhenUnwound();
     });
 }
 
@@ -108,7 +141,9 @@ int run()
         delete dm;
         return 0;
     }
-    FormMain->show();
+    // Shown from the message loop, so that the dialogs of its first showing
+    // (the language choice) run inside that loop like every other dialog.
+    QTimer::singleShot(0, FormMain, [] { FormMain->show(); });
     QApplication::exec();
     delete FormMain;
     FormMain = nullptr;

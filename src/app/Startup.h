@@ -29,9 +29,10 @@ TDM* createDataModule();
 // whose creation fails is reported and the next one follows.
 void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash);
 
-// Takes SIGTERM, SIGINT and SIGHUP for the program: the first closes the main
-// window as its close command does (or ends the message loop when there is
-// none); the handlers are put back after each attachment of `dm`.
+// Takes SIGTERM, SIGINT and SIGHUP for the program: the first cancels the open
+// dialogs and closes the main window as its close command does (or ends the
+// message loop when there is none); the handlers are put back after each
+// attachment of `dm`.
 void handleShutdownSignals(TDM* dm);
 
 // The whole start-up and the message loop; returns the exit code.
