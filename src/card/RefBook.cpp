@@ -4,13 +4,15 @@
 #include "DBNavigator.h"
 #include "DMUnit.h"
 #include "DbError.h"
+#include "FormHelpers.h"
 #include "IniLang.h"
 #include "Prompt.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 TFormReferenceBook* FormReferenceBook = nullptr;
 
@@ -59,17 +61,9 @@ TFormReferenceBook::TFormReferenceBook(QWidget* parent) : QDialog(parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), info.source, Panel1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    auto* bottom = new QHBoxLayout(Panel1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGridEh1, 1);

@@ -160,6 +160,7 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     for (auto b : {TDBNavigator::Insert, TDBNavigator::Delete, TDBNavigator::Edit})
         DBNavigator1->button(b)->hide();
     std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
+    BitBtn1->setDefault(true);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 

@@ -128,6 +128,7 @@ TFormSchedulerEdit::TFormSchedulerEdit(QWidget* parent) : QDialog(parent)
     Panel1->setFixedHeight(41);
     DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), src, Panel1);
     std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
+    BitBtn1->setDefault(true);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 

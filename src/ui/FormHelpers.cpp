@@ -31,7 +31,6 @@ std::pair<QPushButton*, QPushButton*> addOkCancelStrip(QWidget* strip, QWidget* 
 {
     auto* ok = new QPushButton(QStringLiteral("&Ok"), strip);
     ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Отмена"), strip);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
     auto* row = new QHBoxLayout(strip);

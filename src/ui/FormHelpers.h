@@ -19,7 +19,7 @@ QLabel* addLabelled(QFormLayout* form, const QString& label, QWidget* field);
 QString plainText(const QString& label);
 
 // Fills the bottom strip of a record window: `navigator` on the left, then
-// "&Ok" (the default button, named BitBtn1) and "Отмена" (BitBtn2) on the right.
+// "&Ok" (named BitBtn1) and "Отмена" (BitBtn2) on the right.
 std::pair<QPushButton*, QPushButton*> addOkCancelStrip(QWidget* strip, QWidget* navigator);
 
 } // namespace FormHelpers
