@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "LetterBar.h"
 #include "Main.h"
+#include "Reader.h"
 #include "TestDb.h"
 
 #include <QAccessible>
@@ -54,7 +55,14 @@ private slots:
 private:
     void openWindow();
     QTreeWidgetItem* node(int group) const;
-    void settle() { QTest::qWait(150); } // the tree reports its choice after 100 ms
+    // The tree reports its choice after 100 ms; re-reads then run away from
+    // the window's thread.
+    void settle()
+    {
+        QTest::qWait(150);
+        reads();
+    }
+    void reads() { QTRY_VERIFY(!dac::Reader::of(dm_->TabMain)->busy()); }
 
     std::unique_ptr<TestDb> db_;
     std::unique_ptr<TDM> dm_;
@@ -129,6 +137,7 @@ void TestMainWindow::spaceShowsEveryoneAndPressesAll()
     QCOMPARE(dm_->TabMain.recordCount(), 1);
     w_->DBGridEh1->setFocus();
     QTest::keyClick(w_->DBGridEh1, Qt::Key_Space);
+    reads();
     QVERIFY(!dm_->TabMain.filtered());
     QVERIFY(dm_->TabMain.filter().isEmpty());
     dm_->TabMain.fetchAll();
@@ -277,6 +286,7 @@ void TestMainWindow::titleClickSortsAndKeepsTheFilter()
     dm_->TabMain.setFiltered(true);
     w_->DBGridEh1->setFocus();
     emit w_->DBGridEh1->titleBtnClick("FAM");
+    reads();
     QCOMPARE(dm_->TabMain.orderFields(), QStringList{"FAM"});
     QVERIFY(dm_->TabMain.filtered());
     QCOMPARE(dm_->TabMain.recNo(), 0);
@@ -413,6 +423,7 @@ void TestMainWindow::letterButtonsAccessibleActionsSearch()
         face->actionInterface()->doAction(cases[i].second);
         QVERIFY(cases[i].first->isChecked());
         QVERIFY(face->state().checked);
+        reads();
         QVERIFY(dm_->TabMain.filtered());
         QVERIFY(dm_->TabMain.filter().startsWith("UPPER(JOB_ORG) Like '" + cases[i].first->text()));
         dm_->TabMain.fetchAll();

@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "LetterBar.h"
 #include "Main.h"
+#include "Reader.h"
 #include "SSearch2.h"
 #include "Search2.h"
 #include "SearchConditions.h"
@@ -81,6 +82,9 @@ void TestRecords::cleanup()
 QStringList TestRecords::surnames()
 {
     dac::Table& t = dm_->TabMain;
+    // Re-reads run away from the window's thread: their rows come later.
+    if (!QTest::qWaitFor([&t] { return !dac::Reader::of(t)->busy(); }, 5000))
+        return {};
     t.fetchAll();
     QStringList out;
     for (int i = 0; i < t.recordCount(); ++i)
@@ -222,6 +226,8 @@ void TestRecords::taskSearchIsCaseSensitive()
         FormSchSearch->EditSchStr->setText(text);
         FormSchSearch->BitBtn3->click();
         dac::Table& t = dm_->TabScheduler;
+        if (!QTest::qWaitFor([&t] { return !dac::Reader::of(t)->busy(); }, 5000))
+            return -1;
         t.fetchAll();
         return t.recordCount();
     };

@@ -67,16 +67,31 @@ void Dataset::open()
         throw DbError(QStringLiteral("Dataset \"%1\" has no transaction.").arg(objectName()));
     auto stmt = std::make_unique<Statement>(*transaction_, selectSql());
     stmt->openCursor(*transaction_, selectParams());
+    startBrowsing(std::move(stmt), {});
+}
+
+void Dataset::openPrepared(std::unique_ptr<Statement> select, std::vector<QByteArray> rows,
+                           std::shared_ptr<void> owner)
+{
+    if (!transaction_)
+        throw DbError(QStringLiteral("Dataset \"%1\" has no transaction.").arg(objectName()));
+    close();
+    selectOwner_ = std::move(owner);
+    startBrowsing(std::move(select), std::move(rows));
+}
+
+void Dataset::startBrowsing(std::unique_ptr<Statement> stmt, std::vector<QByteArray> rows)
+{
     notify(&Dataset::aboutToReset);
     select_ = std::move(stmt);
     buildFields();
-    rows_.clear();
+    rows_ = std::move(rows);
     skipKeys_.clear();
     transaction_->addDataset(this);
     state_ = State::Browse;
     try {
         QByteArray first;
-        if (readRow(&first))
+        if (rows_.empty() && readRow(&first))
             rows_.push_back(std::move(first));
     } catch (...) {
         close();
@@ -98,6 +113,7 @@ void Dataset::close()
         return;
     notify(&Dataset::aboutToReset);
     select_.reset();
+    selectOwner_.reset();
     rows_.clear();
     rows_.shrink_to_fit();
     skipKeys_.clear();

@@ -119,6 +119,17 @@ public:
     // the kept values.
     void resumeEdit(const PendingEdit& pending);
 
+    // Reading on another thread: the SELECT and parameters the dataset runs
+    // now, and taking in their result, read there on an attachment of its own:
+    // the statement with its cursor (open or read to its end), the rows
+    // already read from it, and what keeps that attachment (let go after the
+    // statement when the dataset closes). The dataset reopens on it as open()
+    // would.
+    QString readSql() const { return selectSql(); }
+    std::vector<QVariant> readParams() const { return selectParams(); }
+    void openPrepared(std::unique_ptr<Statement> select, std::vector<QByteArray> rows,
+                      std::shared_ptr<void> owner);
+
     // A scan the bound windows do not show: no view signal is sent until the
     // last enableControls(), which resets the views once.
     void disableControls();
@@ -189,6 +200,8 @@ private:
     void buildFields();
     // Reads the next row of the cursor, skipping rows inserted here.
     bool readRow(QByteArray* row);
+    // The part of open() after the cursor is open.
+    void startBrowsing(std::unique_ptr<Statement> select, std::vector<QByteArray> rows);
     // Fetches up to `count` rows into the buffer; returns how many came.
     int fetchRows(int count);
     void removeRow(int row);
@@ -201,7 +214,8 @@ private:
     Transaction* transaction_ = nullptr;
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<Field*> dataFields_; // stored fields by column
+    std::vector<Field*> dataFields_;    // stored fields by column
+    std::shared_ptr<void> selectOwner_; // what a prepared statement runs on
     std::unique_ptr<Statement> select_;
     std::vector<QByteArray> rows_;
     std::set<qint64> skipKeys_;

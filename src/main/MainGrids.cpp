@@ -8,6 +8,7 @@
 #include "DMUnit.h"
 #include "GridLayout.h"
 #include "IniFile.h"
+#include "Reader.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -171,7 +172,7 @@ TDBGridEh* TFormMain::focusedGrid() const
 
 void TFormMain::SortInGrid(const QString& fieldName)
 {
-    // Any failure is swallowed: the list then stays empty until a command reopens it.
+    // Read away from the window's thread; a failure leaves the list as it was.
     try {
         if (TDBGridEh* g = focusedGrid()) {
             CurrentGrid = g;
@@ -180,12 +181,12 @@ void TFormMain::SortInGrid(const QString& fieldName)
         auto* table = qobject_cast<dac::Table*>(CurrentDataSet);
         if (!table)
             return;
-        table->close();
         // The group name is looked up, not stored: its title orders by the group's number.
         const QString field =
             fieldName == QLatin1String("GROUP_NAME") ? QStringLiteral("GR_NUM") : fieldName;
-        table->setOrderFields({field});
-        table->open();
+        dac::Reader::TableView view = dac::Reader::viewOf(*table);
+        view.orderFields = QStringList{field};
+        dac::Reader::reread(*table, view);
     } catch (...) {
     }
 }

@@ -4,6 +4,7 @@
 #include "Main.h"
 
 #include "AppInfo.h"
+#include "BusyPanel.h"
 #include "DBNavigator.h"
 #include "DMUnit.h"
 #include "DbError.h"
@@ -47,6 +48,9 @@ bool TFormMain::LoadLanguage(Language language)
     loadQtTranslations(language);
     TranslateGrid(info.gridCode);
     DBNavigatorLoadLanguage();
+    TBusyPanel::setTexts(GetMiscText(QStringLiteral("M1520"), QStringLiteral("M1520")),
+                         GetMiscText(QStringLiteral("M1521"), QStringLiteral("M1521")),
+                         GetMiscText(QStringLiteral("M1522"), QStringLiteral("M1522")));
     if (!TreeViewMainLoadLanguage())
         return false;
     if (!LangFile)

@@ -18,6 +18,7 @@
 #include "LetterBar.h"
 #include "Options.h"
 #include "Prompt.h"
+#include "Reader.h"
 #include "TApplication.h"
 #include "Tools.h"
 #include "servis.h"
@@ -167,13 +168,12 @@ void TFormMain::FormKeyDown(int key)
         acHelp->trigger();
     } else if (key == Qt::Key_Space) {
         if (DM) {
-            try {
-                // Off first, so that the table is read once.
-                DM->TabMain.setFiltered(false);
-                DM->TabMain.setFilter(QString());
-            } catch (const dac::DbError& e) {
-                Prompt::error(e.text());
-            }
+            // Read away from the window's thread, once, with no filter.
+            dac::Table& t = DM->TabMain;
+            dac::Reader::TableView view = dac::Reader::viewOf(t);
+            view.filtered = false;
+            view.filter.clear();
+            dac::Reader::reread(t, view, [](const dac::DbError& e) { Prompt::error(e.text()); });
         }
         dfsToolBar3->ToolButtonAll->setChecked(true);
     }

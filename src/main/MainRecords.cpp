@@ -8,6 +8,7 @@
 #include "IniLang.h"
 #include "LetterBar.h"
 #include "Prompt.h"
+#include "Reader.h"
 #include "Search2.h"
 #include "SearchConditions.h"
 
@@ -43,7 +44,10 @@ void TFormMain::acDelExecute()
 void TFormMain::acShowAllExecute()
 {
     try {
-        DM->TabMain.setFiltered(false);
+        dac::Table& t = DM->TabMain;
+        dac::Reader::TableView view = dac::Reader::viewOf(t);
+        view.filtered = false;
+        dac::Reader::reread(t, view);
     } catch (...) {
     }
 }
@@ -56,19 +60,15 @@ void TFormMain::acSearchExecute()
 
 void TFormMain::acFastSearchExecute()
 {
-    // Every failure is swallowed; after a failed "ВСЁ" the list stays empty
-    // until a command opens the table again.
+    // Read away from the window's thread; a new letter replaces a reading
+    // still running. Every failure is swallowed and leaves the list as it was.
     try {
         const QString caption = dfsToolBar3->downCaption();
         dac::Table& t = DM->TabMain;
-        if (caption.size() <= 1) {
-            t.applyFilter(SearchConditions::letterCondition(caption));
-            return;
-        }
-        t.close();
-        t.setFiltered(false);
-        t.setFilter(QString());
-        t.open();
+        dac::Reader::TableView view = dac::Reader::viewOf(t);
+        view.filtered = caption.size() <= 1;
+        view.filter = view.filtered ? SearchConditions::letterCondition(caption) : QString();
+        dac::Reader::reread(t, view);
     } catch (...) {
     }
 }

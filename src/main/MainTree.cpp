@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "IniLang.h"
 #include "Prompt.h"
+#include "Reader.h"
 
 #include <QStyle>
 #include <QTimer>
@@ -113,13 +114,16 @@ void TFormMain::TreeViewMainChange(QTreeWidgetItem* node)
     const int group = groupOf(node);
     DM->CurrentGroup = group;
     dac::Table& t = DM->TabMain;
+    dac::Reader::TableView view = dac::Reader::viewOf(t);
     if (group == 1) {
-        t.setFiltered(false);
-        t.setFilter(QString());
-        return;
+        view.filtered = false;
+        view.filter.clear();
+    } else {
+        GroupFilter = QStringLiteral("GR_NUM=") + QString::number(group);
+        view.filtered = true;
+        view.filter = GroupFilter;
     }
-    GroupFilter = QStringLiteral("GR_NUM=") + QString::number(group);
-    t.applyFilter(GroupFilter);
+    dac::Reader::reread(t, view);
 }
 
 QTreeWidgetItem* TFormMain::nodeAtClickPoint() const

@@ -1,7 +1,9 @@
 #include "Search2.h"
 
 #include "DMUnit.h"
+#include "Reader.h"
 #include "SearchConditions.h"
+#include "TApplication.h"
 
 #include <QLineEdit>
 
@@ -25,5 +27,12 @@ void TFormSearch::BitBtn3Click()
 {
     dac::Table& t = DM->TabMain;
     const QString condition = SearchConditions::contactCondition(t, EditSchStr->text());
-    t.applyFilter(condition);
+    // Read away from the window's thread; the dialog closes at once and a
+    // condition the database refuses is reported when the answer comes.
+    dac::Reader::TableView view = dac::Reader::viewOf(t);
+    view.filter = condition;
+    view.filtered = true;
+    dac::Reader::reread(t, view, [](const dac::DbError& e) {
+        TApplication::reportException(std::make_exception_ptr(e));
+    });
 }

@@ -1,19 +1,22 @@
 #include "DBGrid.h"
 
+#include "BusyPanel.h"
 #include "Dataset.h"
 #include "GridLayout.h"
+#include "Reader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
 TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridColumn> columns,
                      QWidget* parent)
-    : QTableView(parent), model_(nullptr)
+    : QTableView(parent), model_(nullptr), busy_(new TBusyPanel(this))
 {
     setObjectName(name);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,6 +73,7 @@ void TDBGridEh::attach(dac::Dataset* dataset, QVector<GridColumn> columns)
     connect(model_, &QAbstractItemModel::rowsInserted, this, &TDBGridEh::scheduleFetch);
     followDataset(dataset->recNo());
     scheduleFetch();
+    busy_->setReader(dac::Reader::of(*dataset));
 }
 
 void TDBGridEh::rebind(dac::Dataset* dataset, QVector<GridColumn> columns)
@@ -230,16 +234,42 @@ void TDBGridEh::keyboardSearch(const QString& search)
     const int field = model_->fieldIndex(column);
     if (field < 0)
         return;
-    dac::Dataset* ds = dataset();
-    for (int row = 0;; ++row) {
-        if (row >= ds->recordCount() && ds->fetchMore(256) == 0)
-            return;
-        const QString text = DatasetModel::displayText(ds->valueAt(row, field));
-        if (text.startsWith(search_, Qt::CaseInsensitive)) {
-            setCurrentIndex(model_->index(row, column));
-            return;
-        }
+    const int found = findStarting(search_, column, 0);
+    if (found >= 0) {
+        setCurrentIndex(model_->index(found, column));
+        return;
     }
+    dac::Dataset* ds = dataset();
+    if (!ds->canFetchMore())
+        return;
+    // Not among the rows read: the rest are read away from the window's
+    // thread (a new letter typed meanwhile replaces that reading), then
+    // searched. Without a match the grid stays on the row it was on.
+    const int previous = ds->recNo();
+    dac::Reader::Request r = dac::Reader::allRowsOf(*ds);
+    r.afterTaking = [self = QPointer<TDBGridEh>(this), text = search_, column, previous] {
+        if (!self)
+            return;
+        const int row = self->findStarting(text, column, 0);
+        if (row >= 0)
+            self->setCurrentIndex(self->model_->index(row, column));
+        else
+            self->dataset()->setRecNo(previous);
+    };
+    dac::Reader::of(*ds)->start(std::move(r));
+}
+
+int TDBGridEh::findStarting(const QString& text, int column, int from) const
+{
+    const int field = model_->fieldIndex(column);
+    const dac::Dataset* ds = dataset();
+    if (field < 0)
+        return -1;
+    for (int row = qMax(0, from); row < ds->recordCount(); ++row)
+        if (DatasetModel::displayText(ds->valueAt(row, field))
+                .startsWith(text, Qt::CaseInsensitive))
+            return row;
+    return -1;
 }
 
 void TDBGridEh::mouseDoubleClickEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTableView>
 
+class TBusyPanel;
 struct GridLayout;
 
 // A read-only grid over a dataset: title buttons, column drag and resize, row
@@ -18,6 +19,8 @@ public:
               QWidget* parent = nullptr);
 
     DatasetModel* datasetModel() const { return model_; }
+    // Shown over the grid while its dataset is read away from the window's thread.
+    TBusyPanel* busyPanel() const { return busy_; }
     // Shows another dataset with other columns.
     void rebind(dac::Dataset* dataset, QVector<GridColumn> columns);
     // An editable grid changes its cells in place.
@@ -54,10 +57,14 @@ private:
     void fetchWhileVisible();
     void scheduleFetch();
     void attach(dac::Dataset* dataset, QVector<GridColumn> columns);
+    // The first row at or after `from` whose text in `column` starts with
+    // `text`, among the rows read; -1 when none.
+    int findStarting(const QString& text, int column, int from) const;
     QList<QMetaObject::Connection> datasetConnections_;
     int widthOf(int logical) const;
 
     DatasetModel* model_;
+    TBusyPanel* busy_;
     QVector<int> hiddenWidths_;
     QString search_;
     QElapsedTimer searchTimer_;

@@ -5,6 +5,9 @@
 #include "Dataset.h"
 #include "Icons.h"
 #include "Prompt.h"
+#include "Reader.h"
+
+#include <QPointer>
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -97,9 +100,22 @@ void TDBNavigator::click(Button b)
     case Next:
         ds->next();
         break;
-    case Last:
-        ds->last();
+    case Last: {
+        if (!ds->canFetchMore()) {
+            ds->last();
+            break;
+        }
+        // The rows not read yet are read away from the window's thread, which
+        // stays answering; the dataset goes to its last row once they are there.
+        ds->checkBrowseMode();
+        dac::Reader::Request r = dac::Reader::allRowsOf(*ds);
+        r.afterTaking = [d = QPointer<dac::Dataset>(ds)] {
+            if (d)
+                d->last();
+        };
+        dac::Reader::of(*ds)->start(std::move(r));
         break;
+    }
     case Insert:
         ds->insert();
         break;

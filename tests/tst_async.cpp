@@ -1,0 +1,198 @@
+// Re-reads, searches and full fetches away from the window's thread: a slow
+// read cancelled or replaced leaves the right rows, and the window's thread
+// answers meanwhile.
+
+#include "DbError.h"
+#include "Fakes.h"
+#include "Reader.h"
+#include "TestDb.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A condition that takes the server practically forever: it counts a cross
+// join of the system's field list five times over.
+const QString kEndless =
+    QStringLiteral("(SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D, "
+                   "RDB$FIELDS E) < 0");
+
+} // namespace
+
+class TestAsync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void cancelledSearchKeepsTheRows_data();
+    void cancelledSearchKeepsTheRows();
+    void secondRequestReplacesTheFirst();
+    void failedReadKeepsTheRowsAndReports();
+    void allRowsAreReadAndTheCursorEnds();
+
+private:
+    void open(bool onServer);
+    // Contacts Фамилия1 .. ФамилияN, N from 1 to `count`.
+    void addContacts(int count);
+    QStringList surnames();
+    void waitIdle(dac::Reader* r);
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+};
+
+void TestAsync::cleanup()
+{
+    dm_.reset();
+    db_.reset();
+}
+
+void TestAsync::open(bool onServer)
+{
+    db_ = std::make_unique<TestDb>(onServer);
+    dm_ = db_->openCopy();
+}
+
+void TestAsync::addContacts(int count)
+{
+    db_->exec({QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                              "WHILE (I <= %1) DO BEGIN "
+                              "INSERT INTO MAIN (NUM_MAIN, FAM, GR_NUM) VALUES (:I, "
+                              "'Фамилия' || :I, 2); I = I + 1; END END")
+                   .arg(count)});
+    dm_->TabMain.close();
+    dm_->TabMain.open();
+    dm_->TabMain.fetchAll();
+}
+
+QStringList TestAsync::surnames()
+{
+    dac::Table& t = dm_->TabMain;
+    QStringList out;
+    const int fam = t.fieldByName("FAM")->index();
+    for (int i = 0; i < t.recordCount(); ++i)
+        out << t.valueAt(i, fam).toString();
+    return out;
+}
+
+void TestAsync::waitIdle(dac::Reader* r)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!r->busy(), 60000);
+}
+
+void TestAsync::cancelledSearchKeepsTheRows_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("embedded") << false;
+    if (TestDb::serverAvailable())
+        QTest::newRow("server") << true;
+}
+
+void TestAsync::cancelledSearchKeepsTheRows()
+{
+    QFETCH(bool, onServer);
+    open(onServer);
+    addContacts(3);
+    ScriptedPrompts prompts;
+    dac::Table& t = dm_->TabMain;
+    const QStringList before = surnames();
+    QCOMPARE(before.size(), 3);
+
+    bool failed = false;
+    dac::Reader::reread(t, {kEndless, true, {}}, [&](const dac::DbError&) { failed = true; });
+    dac::Reader* reader = dac::Reader::of(t);
+    QVERIFY(reader->busy());
+
+    // The window's thread goes on: a timer fires while the server works.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QTRY_VERIFY(ticks >= 20);
+    QVERIFY(reader->busy());
+    QCOMPARE(surnames(), before);
+
+    QSignalSpy finished(reader, &dac::Reader::finished);
+    reader->cancel();
+    QVERIFY(!reader->busy());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(surnames(), before);
+    QVERIFY(!t.filtered());
+    // The cancelled request's end arrives later and changes nothing.
+    QTest::qWait(200);
+    QCOMPARE(surnames(), before);
+    QVERIFY(!failed);
+    QVERIFY(prompts.messages.empty());
+
+    // The table still reads and writes through the program's own attachment.
+    t.append();
+    t.fieldByName("FAM")->setValue(QStringLiteral("Новый"));
+    t.post();
+    QCOMPARE(t.recordCount(), 4);
+}
+
+void TestAsync::secondRequestReplacesTheFirst()
+{
+    open(false);
+    addContacts(12);
+    dac::Table& t = dm_->TabMain;
+    dac::Reader* reader = dac::Reader::of(t);
+    QSignalSpy finished(reader, &dac::Reader::finished);
+    dac::Reader::reread(t, {kEndless, true, {}});
+    dac::Reader::reread(t, {QStringLiteral("FAM STARTING WITH 'Фамилия1'"), true, {"FAM"}});
+    waitIdle(reader);
+    QCOMPARE(surnames(), QStringList({"Фамилия1", "Фамилия10", "Фамилия11", "Фамилия12"}));
+    QVERIFY(t.filtered());
+    QCOMPARE(t.orderFields(), QStringList{"FAM"});
+    QCOMPARE(t.recNo(), 0);
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestAsync::failedReadKeepsTheRowsAndReports()
+{
+    open(false);
+    addContacts(2);
+    dac::Table& t = dm_->TabMain;
+    const QStringList before = surnames();
+    QString error;
+    dac::Reader::reread(t, {QStringLiteral("NO_SUCH_COLUMN = 1"), true, {}},
+                        [&](const dac::DbError& e) { error = e.text(); });
+    waitIdle(dac::Reader::of(t));
+    QVERIFY(error.contains(QStringLiteral("NO_SUCH_COLUMN")));
+    QCOMPARE(surnames(), before);
+    QVERIFY(t.active());
+}
+
+void TestAsync::allRowsAreReadAndTheCursorEnds()
+{
+    open(false);
+    const int count = dac::Reader::kFirstRows * 2 + 10;
+    addContacts(count);
+    dac::Table& t = dm_->TabMain;
+    dac::Reader* reader = dac::Reader::of(t);
+    t.close();
+
+    // The first rows only: the rest come as the views ask.
+    dac::Reader::reread(t, {QString(), false, {"NUM_MAIN"}});
+    waitIdle(reader);
+    QCOMPARE(t.recordCount(), dac::Reader::kFirstRows);
+    QVERIFY(t.canFetchMore());
+    t.fetchAll();
+    QCOMPARE(t.recordCount(), count);
+
+    dac::Reader::Request r = dac::Reader::tableRequest(t, {QString(), false, {"NUM_MAIN"}});
+    r.allRows = true;
+    r.afterTaking = [&t] { t.setRecNo(t.recordCount() - 1); };
+    reader->start(r);
+    waitIdle(reader);
+    QCOMPARE(t.recordCount(), count);
+    QVERIFY(!t.canFetchMore());
+    QCOMPARE(t.recNo(), count - 1);
+    QCOMPARE(t.fieldByName("NUM_MAIN")->value().toInt(), count);
+}
+
+QTEST_MAIN(TestAsync)
+#include "tst_async.moc"
