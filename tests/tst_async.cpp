@@ -2,10 +2,16 @@
 // read cancelled or replaced leaves the right rows, and the window's thread
 // answers meanwhile.
 
+#include "BusyPanel.h"
+#include "DBGrid.h"
+#include "DBNavigator.h"
 #include "DbError.h"
 #include "Fakes.h"
 #include "Reader.h"
 #include "TestDb.h"
+
+#include <QApplication>
+#include <QToolButton>
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -18,6 +24,14 @@ namespace {
 const QString kEndless =
     QStringLiteral("(SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D, "
                    "RDB$FIELDS E) < 0");
+
+// A grid whose type-to-find the test calls directly, as typed text reaches it.
+class Grid : public TDBGridEh
+{
+public:
+    using TDBGridEh::keyboardSearch;
+    using TDBGridEh::TDBGridEh;
+};
 
 } // namespace
 
@@ -32,6 +46,7 @@ private slots:
     void secondRequestReplacesTheFirst();
     void failedReadKeepsTheRowsAndReports();
     void allRowsAreReadAndTheCursorEnds();
+    void lastAndTypeToFindReadTheRestAway();
 
 private:
     void open(bool onServer);
@@ -192,6 +207,57 @@ void TestAsync::allRowsAreReadAndTheCursorEnds()
     QVERIFY(!t.canFetchMore());
     QCOMPARE(t.recNo(), count - 1);
     QCOMPARE(t.fieldByName("NUM_MAIN")->value().toInt(), count);
+}
+
+void TestAsync::lastAndTypeToFindReadTheRestAway()
+{
+    open(false);
+    const int count = dac::Reader::kFirstRows * 2 + 10;
+    addContacts(count);
+    ScriptedPrompts prompts;
+    dac::Table& t = dm_->TabMain;
+    t.close();
+    t.setOrderFields({"NUM_MAIN"});
+    t.open();
+    Grid grid(QStringLiteral("DBGridEh1"), &t, {GridColumn("NUM_MAIN"), GridColumn("FAM")});
+    dac::DataSource source(&t);
+    TDBNavigator navigator(QStringLiteral("DBNavigator1"), &source);
+    dac::Reader* reader = dac::Reader::of(t);
+
+    // "Last": the rest is read away, then the last row is current.
+    QVERIFY(t.canFetchMore());
+    navigator.click(TDBNavigator::Last);
+    QVERIFY(reader->busy());
+    QToolButton* cancel = grid.busyPanel()->cancelButton();
+    QCOMPARE(cancel->accessibleName(), QStringLiteral("Прервать"));
+    waitIdle(reader);
+    QVERIFY(!t.canFetchMore());
+    QCOMPARE(t.recordCount(), count);
+    QCOMPARE(t.recNo(), count - 1);
+    QVERIFY(t.eof());
+    QCOMPARE(grid.currentIndex().row(), count - 1);
+
+    // Type-to-find beyond the rows read: the match is found after the read.
+    t.close();
+    t.open();
+    QCOMPARE(t.recordCount(), 1);
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.keyboardSearch(QStringLiteral("фамилия500"));
+    waitIdle(reader);
+    QCOMPARE(t.recNo(), 499);
+    QCOMPARE(grid.currentIndex().row(), 499);
+    QCOMPARE(t.fieldByName("FAM")->value().toString(), QStringLiteral("Фамилия500"));
+
+    // No match: the grid stays on its row.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    t.close();
+    t.open();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.keyboardSearch(QStringLiteral("Я"));
+    waitIdle(reader);
+    QCOMPARE(t.recNo(), 0);
+    QCOMPARE(t.recordCount(), count);
+    QVERIFY(prompts.messages.empty());
 }
 
 QTEST_MAIN(TestAsync)
