@@ -47,6 +47,7 @@ private slots:
     void failedReadKeepsTheRowsAndReports();
     void allRowsAreReadAndTheCursorEnds();
     void lastAndTypeToFindReadTheRestAway();
+    void withoutASecondAttachmentTheReadRunsInPlace();
 
 private:
     void open(bool onServer);
@@ -258,6 +259,26 @@ void TestAsync::lastAndTypeToFindReadTheRestAway()
     QCOMPARE(t.recNo(), 0);
     QCOMPARE(t.recordCount(), count);
     QVERIFY(prompts.messages.empty());
+}
+
+void TestAsync::withoutASecondAttachmentTheReadRunsInPlace()
+{
+    open(false);
+    addContacts(3);
+    dac::Table& t = dm_->TabMain;
+    // The program's own attachment stays; a second one cannot be made.
+    const QString name = dm_->IBPhones.databaseName;
+    dm_->IBPhones.databaseName = db_->folder() + QStringLiteral("/missing.gdb");
+    dac::Reader::reread(t, {QStringLiteral("FAM = 'Фамилия2'"), true, {}});
+    waitIdle(dac::Reader::of(t));
+    QCOMPARE(surnames(), QStringList{"Фамилия2"});
+    // Later requests go the same way at once.
+    dac::Reader::reread(t, {QString(), false, {}});
+    QVERIFY(!dac::Reader::of(t)->busy());
+    QCOMPARE(t.recordCount(), 1);
+    t.fetchAll();
+    QCOMPARE(t.recordCount(), 3);
+    dm_->IBPhones.databaseName = name;
 }
 
 QTEST_MAIN(TestAsync)
