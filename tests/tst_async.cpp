@@ -48,6 +48,7 @@ private slots:
     void allRowsAreReadAndTheCursorEnds();
     void lastAndTypeToFindReadTheRestAway();
     void withoutASecondAttachmentTheReadRunsInPlace();
+    void rowsWaitWhileHeldOrEdited();
 
 private:
     void open(bool onServer);
@@ -279,6 +280,36 @@ void TestAsync::withoutASecondAttachmentTheReadRunsInPlace()
     t.fetchAll();
     QCOMPARE(t.recordCount(), 3);
     dm_->IBPhones.databaseName = name;
+}
+
+void TestAsync::rowsWaitWhileHeldOrEdited()
+{
+    open(false);
+    addContacts(3);
+    dac::Table& t = dm_->TabMain;
+    dac::Reader* reader = dac::Reader::of(t);
+    // A modal window is open: the rows wait for it to close.
+    bool held = true;
+    dac::Reader::setHold([&held] { return held; });
+    dac::Reader::reread(t, {QStringLiteral("FAM = 'Фамилия2'"), true, {}});
+    QTest::qWait(500);
+    QVERIFY(reader->busy());
+    QCOMPARE(t.recordCount(), 3);
+    held = false;
+    waitIdle(reader);
+    dac::Reader::setHold({});
+    QCOMPARE(surnames(), QStringList{"Фамилия2"});
+
+    // An edit begun meanwhile is kept; the reading runs again after it.
+    dac::Reader::reread(t, {QString(), false, {"NUM_MAIN"}});
+    t.edit();
+    t.fieldByName("FAM")->setValue(QStringLiteral("Изменён"));
+    QTest::qWait(500);
+    QVERIFY(t.editing());
+    t.post();
+    waitIdle(reader);
+    t.fetchAll();
+    QCOMPARE(surnames(), QStringList({"Фамилия1", "Изменён", "Фамилия3"}));
 }
 
 QTEST_MAIN(TestAsync)

@@ -22,6 +22,13 @@ namespace dac {
 namespace {
 constexpr std::intptr_t kCancelled = 335544794; // isc_cancelled
 constexpr int kProgressMs = 100;
+constexpr int kHoldRetryMs = 200;
+
+std::function<bool()>& hold()
+{
+    static std::function<bool()> h;
+    return h;
+}
 } // namespace
 
 // One request on its own thread and attachment. The attachment, transaction
@@ -103,6 +110,11 @@ struct Reader::Job
         }
     }
 };
+
+void Reader::setHold(std::function<bool()> h)
+{
+    hold() = std::move(h);
+}
 
 Reader* Reader::of(Dataset& dataset)
 {
@@ -215,6 +227,7 @@ void Reader::reread(Table& table, const TableView& view,
 void Reader::start(Request request)
 {
     waiting_.reset();
+    held_.reset();
     pendingView_.reset();
     if (current_)
         retire(std::exchange(current_, nullptr));
@@ -263,6 +276,13 @@ void Reader::retire(const std::shared_ptr<Job>& job)
 void Reader::cancel()
 {
     waiting_.reset();
+    if (held_) {
+        held_.reset();
+        pendingView_.reset();
+        setBusy(false);
+        emit finished();
+        return;
+    }
     pendingView_.reset();
     if (!current_)
         return;
@@ -312,6 +332,16 @@ void Reader::take(const std::shared_ptr<Job>& job)
     if (dataset_.editing()) {
         // Taking the rows now would drop the edit: read again once it ends.
         waiting_ = std::make_unique<Request>(std::move(job->request));
+        return;
+    }
+    if (hold() && hold()()) {
+        held_ = job;
+        QTimer::singleShot(kHoldRetryMs, this, [this, job] {
+            if (held_ == job) {
+                held_.reset();
+                take(job);
+            }
+        });
         return;
     }
     Request& r = job->request;

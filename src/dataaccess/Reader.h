@@ -77,6 +77,10 @@ public:
     // Rows read by the running request so far.
     int rowsRead() const;
 
+    // While this answers true (a modal window is open, say a card showing the
+    // current row), finished rows wait before the dataset takes them.
+    static void setHold(std::function<bool()> hold);
+
     // The first rows a request reads before the dataset takes them.
     static constexpr int kFirstRows = 256;
 
@@ -105,6 +109,8 @@ private:
     std::unique_ptr<Request> waiting_;
     // The view of the table request running, if one is.
     std::unique_ptr<TableView> pendingView_;
+    // A finished request waiting for the hold to end.
+    std::shared_ptr<Job> held_;
     bool busy_ = false;
     bool inPlace_ = false;
 };

@@ -50,6 +50,9 @@ void TFormMain::FormCreate()
     CurrentDataSet = DBGridEh1->dataset();
     RebuildTree();
     SavedTreeWidth = PanelLeft->width() > 18 ? PanelLeft->width() : 120;
+    // Rows read away wait while a modal window (a card on the current row)
+    // is open, so that the row does not change under it.
+    dac::Reader::setHold([] { return QApplication::activeModalWidget() != nullptr; });
 }
 
 void TFormMain::showEvent(QShowEvent* event)
