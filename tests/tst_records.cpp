@@ -67,6 +67,10 @@ void TestRecords::init()
     FormMain = w_;
     FormSearch = new TFormSearch(w_);
     FormSchSearch = new TFormSchSearch(w_);
+    // The tree reports its first choice after 100 ms; its re-read runs away
+    // from the window's thread and ends before a test clicks.
+    QTest::qWait(150);
+    QTRY_VERIFY(!dac::Reader::of(dm_->TabMain)->busy());
 }
 
 void TestRecords::cleanup()

@@ -77,8 +77,8 @@ public:
     // Rows read by the running request so far.
     int rowsRead() const;
 
-    // While this answers true (a modal window is open, say a card showing the
-    // current row), finished rows wait before the dataset takes them.
+    // While this answers true (a window shows the current row, say),
+    // finished rows wait before the dataset takes them.
     static void setHold(std::function<bool()> hold);
 
     // The first rows a request reads before the dataset takes them.

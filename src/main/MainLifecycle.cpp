@@ -50,9 +50,9 @@ void TFormMain::FormCreate()
     CurrentDataSet = DBGridEh1->dataset();
     RebuildTree();
     SavedTreeWidth = PanelLeft->width() > 18 ? PanelLeft->width() : 120;
-    // Rows read away wait while a modal window (a card on the current row)
-    // is open, so that the row does not change under it.
-    dac::Reader::setHold([] { return QApplication::activeModalWidget() != nullptr; });
+    // Rows read away wait while the card shows the current row, so that the
+    // row does not change under it.
+    dac::Reader::setHold([] { return FormEdit && FormEdit->isVisible(); });
 }
 
 void TFormMain::showEvent(QShowEvent* event)
