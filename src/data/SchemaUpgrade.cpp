@@ -79,6 +79,16 @@ Wanted readScript(const QString& script)
     return wanted;
 }
 
+// The database refuses every change to this user or in this mode: a missing
+// right (no_priv, dyn_no_priv, no_write_user_priv) or a read-only database.
+bool refusedToUser(const dac::DbError& e)
+{
+    for (std::intptr_t code : {335544352, 335545094, 335544742, 335544765})
+        if (e.hasCode(code))
+            return true;
+    return false;
+}
+
 struct ColumnNow
 {
     int type = 0; // 14 CHAR, 37 VARCHAR
@@ -146,6 +156,8 @@ private:
 
     dac::Connection& connection_;
     dac::Transaction t_;
+    // Once the user is refused a change, the others are not tried.
+    bool refused_ = false;
 };
 
 bool Upgrade::commit(const QStringList& statements, const QString& what)
@@ -164,6 +176,7 @@ bool Upgrade::commit(const QStringList& statements, const QString& what)
             } catch (const dac::DbError&) {
             }
         }
+        refused_ = refusedToUser(e);
         result.failed << what + QStringLiteral(": ") + e.text();
         qCWarning(lcSchemaUpgrade).noquote()
             << "Schema upgrade refused:" << what << "-" << e.text();
@@ -226,6 +239,8 @@ void Upgrade::collate(const std::vector<CollatedColumn>& wanted)
     if (commit(all, QStringLiteral("collation of ") + columns.join(QStringLiteral(", "))))
         return;
     for (const Alter& a : alters) {
+        if (refused_)
+            return;
         QStringList one;
         if (domains.contains(a.domain))
             one << domains.value(a.domain);
@@ -240,7 +255,7 @@ void Upgrade::createIndexes(const std::vector<IndexDef>& wanted)
     const QSet<QString> existing =
         names(t_, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"));
     for (const IndexDef& i : wanted)
-        if (!existing.contains(i.name))
+        if (!refused_ && !existing.contains(i.name))
             commit({i.statement}, QStringLiteral("index ") + i.name);
 }
 
