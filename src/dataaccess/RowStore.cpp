@@ -10,7 +10,7 @@ namespace {
 // Blocks start small (a lookup table of ten rows keeps a few kilobytes) and
 // double up to the largest size.
 constexpr std::size_t kFirstBlock = 4 * 1024;
-constexpr std::size_t kLargestBlock = 1024 * 1024;
+constexpr std::size_t kLargestBlock = 256 * 1024;
 
 } // namespace
 
