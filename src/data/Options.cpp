@@ -174,9 +174,13 @@ void TFormOptions::BirthdayOptions()
 
 void TFormOptions::SaveBirthdayOptions()
 {
+    const BirthdaySettings stored = BirthdaySettings::read(settingsFile());
     BirthdaySettings s;
     s.on = cbBirthdays->isChecked();
     s.days = seBirthdayDays->value();
+    // The file is left as it is when nothing changed.
+    if (s.on == stored.on && s.days == stored.days)
+        return;
     QString error;
     if (!s.write(settingsFile(), &error))
         Prompt::show(QStringLiteral("The settings were not saved: %1").arg(error),
