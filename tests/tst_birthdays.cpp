@@ -39,6 +39,7 @@ private slots:
     void listReadsTheIndex();
     void listAtStartAndOnEachNewDay();
     void reminderOnceOnTheDay();
+    void manyBirthdaysRaiseAFewWindows();
     void optionOffShowsNothing();
     void dialButtons();
     void optionsRoundTrip();
@@ -267,6 +268,19 @@ void TestBirthdays::reminderOnceOnTheDay()
     QCOMPARE(reminders().size(), 2);
     QCOMPARE(reminders()[1]->lbTask->text(), QString("Петров Пётр"));
     QCOMPARE(reminders()[1]->lbDesc->text(), QString());
+}
+
+void TestBirthdays::manyBirthdaysRaiseAFewWindows()
+{
+    const int many = int(BirthdayCheck::kMaxReminders) + 2;
+    for (int key = 1; key <= many; ++key)
+        addContact(key, "1980-03-10");
+    scheduler_->runBirthdayCheck();
+    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), many);
+    QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+    setClock(QDate(2026, 3, 10), 10);
+    scheduler_->TimerSchedulerTimer();
+    QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
 }
 
 void TestBirthdays::optionOffShowsNothing()

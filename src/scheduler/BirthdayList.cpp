@@ -12,13 +12,13 @@ const QString kSection = QStringLiteral("Birthdays");
 // The birthday's month and day as one number (Mar 5 = 305), written as the
 // index IDX_MAIN_BIRTHDAY computes it so that the query reads the index.
 #define TELVARI_BIRTHDAY_KEY "(EXTRACT(MONTH FROM BITHDAY) * 100 + EXTRACT(DAY FROM BITHDAY))"
-const char* const kComingQuery =
+const char* const kDaysCondition = "where " TELVARI_BIRTHDAY_KEY " between :first1 and :last1\n"
+                                   " or " TELVARI_BIRTHDAY_KEY " between :first2 and :last2";
+#undef TELVARI_BIRTHDAY_KEY
+const char* const kComingColumns =
     "select NUM_MAIN, FAM, FIRST_NAME, MID_NAME, JOB_ORG, BITHDAY, CELLULAR, HOME_TEL1,\n"
     " HOME_TEL2, JOB_TEL1, JOB_TEL2, JOB_TEL3, JOB_TEL4\n"
-    "from MAIN\n"
-    "where " TELVARI_BIRTHDAY_KEY " between :first1 and :last1\n"
-    " or " TELVARI_BIRTHDAY_KEY " between :first2 and :last2";
-#undef TELVARI_BIRTHDAY_KEY
+    "from MAIN\n";
 constexpr int kFirstNumberColumn = 6;
 constexpr int kColumns = 13;
 
@@ -42,6 +42,21 @@ QString joined(const QStringList& parts)
         if (!p.trimmed().isEmpty())
             filled << p.trimmed();
     return filled.join(QLatin1Char(' '));
+}
+
+// Opens `q` on the contacts whose birthday's month and day fall from `first`
+// to `last`: one range of keys, or two when the days cross the year's end.
+void openDays(dac::Query& q, TDM& dm, const char* columns, const QDate& first, const QDate& last)
+{
+    const bool crossing = last.year() != first.year();
+    q.setTransaction(&dm.IBTrMain);
+    q.sql = QString::fromLatin1(columns) + QString::fromLatin1(kDaysCondition);
+    q.params.setValue(QStringLiteral("first1"), dayKey(first));
+    q.params.setValue(QStringLiteral("last1"), crossing ? 1231 : lastKey(last));
+    q.params.setValue(QStringLiteral("first2"), crossing ? 101 : 1);
+    q.params.setValue(QStringLiteral("last2"), crossing ? lastKey(last) : 0);
+    q.open();
+    q.fetchAll();
 }
 
 } // namespace
@@ -77,17 +92,8 @@ std::vector<Birthday> coming(TDM& dm, const QDate& today, int days)
 {
     days = std::clamp(days, 1, BirthdaySettings::kMaxDays);
     const QDate last = today.addDays(days - 1);
-    // One range of month-and-day keys, or two when the days cross the year's end.
-    const bool crossing = last.year() != today.year();
     dac::Query q;
-    q.setTransaction(&dm.IBTrMain);
-    q.sql = QString::fromLatin1(kComingQuery);
-    q.params.setValue(QStringLiteral("first1"), dayKey(today));
-    q.params.setValue(QStringLiteral("last1"), crossing ? 1231 : lastKey(last));
-    q.params.setValue(QStringLiteral("first2"), crossing ? 101 : 1);
-    q.params.setValue(QStringLiteral("last2"), crossing ? lastKey(last) : 0);
-    q.open();
-    q.fetchAll();
+    openDays(q, dm, kComingColumns, today, last);
 
     std::vector<Birthday> out;
     out.reserve(std::size_t(q.recordCount()));
@@ -121,6 +127,17 @@ std::vector<Birthday> coming(TDM& dm, const QDate& today, int days)
     return out;
 }
 
+std::set<int> keysOn(TDM& dm, const QDate& day)
+{
+    dac::Query q;
+    openDays(q, dm, "select NUM_MAIN from MAIN\n", day, day);
+    std::set<int> keys;
+    for (int row = 0; row < q.recordCount(); ++row)
+        keys.insert(q.valueAt(row, 0).toInt());
+    q.close();
+    return keys;
+}
+
 } // namespace BirthdayRules
 
 BirthdaySettings BirthdaySettings::read(const QString& settingsFile)
@@ -149,17 +166,6 @@ BirthdayCheck::Result BirthdayCheck::check(TDM& dm, const QDate& today, const QS
     if (!settings.on)
         return r;
 
-    std::vector<Birthday> ofToday;
-    if (listedOn_ != today) {
-        r.list = BirthdayRules::coming(dm, today, settings.days);
-        listedOn_ = today;
-        for (const Birthday& b : *r.list)
-            if (b.date == today)
-                ofToday.push_back(b);
-    } else {
-        ofToday = BirthdayRules::coming(dm, today, 1);
-    }
-
     // The contacts reminded of today, by this copy or an earlier run.
     IniFile ini(settingsFile);
     const QString stamp = today.toString(Qt::ISODate);
@@ -171,10 +177,32 @@ BirthdayCheck::Result BirthdayCheck::check(TDM& dm, const QDate& today, const QS
         for (const QString& k : ini.readString(kSection, QStringLiteral("Reminded"), QString())
                                     .split(QLatin1Char(','), Qt::SkipEmptyParts))
             reminded_.insert(k.trimmed().toInt());
-    for (Birthday& b : ofToday)
-        if (reminded_.insert(b.key).second)
+
+    std::vector<Birthday> ofToday;
+    if (listedOn_ != today) {
+        r.list = BirthdayRules::coming(dm, today, settings.days);
+        listedOn_ = today;
+        for (const Birthday& b : *r.list)
+            if (b.date == today)
+                ofToday.push_back(b);
+    } else {
+        // Later checks read only the keys of today's birthdays, and the rest
+        // only when a contact is new to them.
+        const std::set<int> keys = BirthdayRules::keysOn(dm, today);
+        if (!std::includes(reminded_.begin(), reminded_.end(), keys.begin(), keys.end()))
+            ofToday = BirthdayRules::coming(dm, today, 1);
+    }
+
+    bool added = false;
+    for (Birthday& b : ofToday) {
+        if (!reminded_.insert(b.key).second)
+            continue;
+        added = true;
+        // Beyond a few windows the list shows the rest.
+        if (r.remind.size() < kMaxReminders)
             r.remind.push_back(std::move(b));
-    if (!r.remind.empty()) {
+    }
+    if (added) {
         QStringList keys;
         for (int k : reminded_)
             keys << QString::number(k);

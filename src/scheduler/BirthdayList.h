@@ -39,6 +39,8 @@ int ageOn(const QDate& born, const QDate& day);
 // date, name and key order. The month and day of the birthday are read
 // through the index IDX_MAIN_BIRTHDAY, so only those contacts are fetched.
 std::vector<Birthday> coming(TDM& dm, const QDate& today, int days);
+// The keys of the contacts whose birthday falls on `day`.
+std::set<int> keysOn(TDM& dm, const QDate& day);
 
 } // namespace BirthdayRules
 
@@ -59,10 +61,13 @@ struct BirthdaySettings
 // reminder check: the coming birthdays once a day, for the list window, and
 // a reminder for each birthday of the day, once per contact and day. The
 // reminded contacts are kept in the settings (RemindedOn and Reminded), so
-// that a restart on the same day does not remind of them again.
+// that a restart on the same day does not remind of them again. A check
+// raises at most kMaxReminders windows; the list shows every birthday.
 class BirthdayCheck
 {
 public:
+    static constexpr std::size_t kMaxReminders = 10;
+
     struct Result
     {
         // Set at the first check of a day: the coming birthdays (maybe none).
