@@ -67,10 +67,10 @@ void Dataset::open()
         throw DbError(QStringLiteral("Dataset \"%1\" has no transaction.").arg(objectName()));
     auto stmt = std::make_unique<Statement>(*transaction_, selectSql());
     stmt->openCursor(*transaction_, selectParams());
-    startBrowsing(std::move(stmt), {});
+    startBrowsing(std::move(stmt), RowStore());
 }
 
-void Dataset::openPrepared(std::unique_ptr<Statement> select, std::vector<QByteArray> rows,
+void Dataset::openPrepared(std::unique_ptr<Statement> select, RowStore rows,
                            std::shared_ptr<void> owner)
 {
     if (!transaction_)
@@ -80,7 +80,7 @@ void Dataset::openPrepared(std::unique_ptr<Statement> select, std::vector<QByteA
     startBrowsing(std::move(select), std::move(rows));
 }
 
-void Dataset::startBrowsing(std::unique_ptr<Statement> stmt, std::vector<QByteArray> rows)
+void Dataset::startBrowsing(std::unique_ptr<Statement> stmt, RowStore rows)
 {
     notify(&Dataset::aboutToReset);
     select_ = std::move(stmt);
@@ -92,7 +92,7 @@ void Dataset::startBrowsing(std::unique_ptr<Statement> stmt, std::vector<QByteAr
     try {
         QByteArray first;
         if (rows_.empty() && readRow(&first))
-            rows_.push_back(std::move(first));
+            rows_.append(first);
     } catch (...) {
         close();
         throw;
@@ -115,7 +115,6 @@ void Dataset::close()
     select_.reset();
     selectOwner_.reset();
     rows_.clear();
-    rows_.shrink_to_fit();
     skipKeys_.clear();
     editBuf_.clear();
     editChanged_.clear();
@@ -206,27 +205,29 @@ bool Dataset::readRow(QByteArray* row)
 
 int Dataset::fetchRows(int count)
 {
-    std::vector<QByteArray> fresh;
+    // Stored as read and counted once the views have been told (rows a
+    // failed fetch left staged are dropped).
+    rows_.dropStaged();
     QByteArray row;
-    while (int(fresh.size()) < count && readRow(&row))
-        fresh.push_back(std::move(row));
-    if (fresh.empty())
+    while (rows_.staged() < count && readRow(&row))
+        rows_.stage(row);
+    const int fetched = rows_.staged();
+    if (fetched == 0)
         return 0;
     const int first = recordCount();
-    const int last = first + int(fresh.size()) - 1;
+    const int last = first + fetched - 1;
     notify(&Dataset::rowsAboutToBeFetched, first, last);
-    for (QByteArray& r : fresh)
-        rows_.push_back(std::move(r));
+    rows_.commitStaged();
     if (cur_ < 0)
         cur_ = 0;
     notify(&Dataset::rowsFetched, first, last);
-    return int(fresh.size());
+    return fetched;
 }
 
 void Dataset::removeRow(int row)
 {
     notify(&Dataset::rowAboutToBeRemoved, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.remove(row);
     notify(&Dataset::rowRemoved, row);
 }
 
@@ -242,10 +243,7 @@ int Dataset::fetchMore(int count)
 
 qint64 Dataset::bufferBytes() const
 {
-    qint64 total = 0;
-    for (const QByteArray& r : rows_)
-        total += r.size();
-    return total;
+    return rows_.bytes();
 }
 
 void Dataset::fetchAll()
@@ -288,7 +286,7 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
     }
     if (row == cur_ && editing())
         return editBuf_[std::size_t(f.column_)];
-    return select_->output().value(rows_[std::size_t(row)], f.column_);
+    return select_->output().value(rows_.at(row), f.column_);
 }
 
 QVariant Dataset::fieldValue(const Field& f) const
@@ -300,7 +298,7 @@ int Dataset::storedTextLength(const Field& f) const
 {
     if (f.column_ < 0 || state_ == State::Insert || cur_ < 0 || cur_ >= recordCount())
         return 0;
-    return select_->output().value(rows_[std::size_t(cur_)], f.column_).toString().size();
+    return select_->output().value(rows_.at(cur_), f.column_).toString().size();
 }
 
 QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
@@ -316,7 +314,7 @@ QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
     const RowFormat& fmt = select_->output();
     for (int i = 0; i < recordCount(); ++i) {
         const QVariant v = (i == cur_ && editing()) ? editBuf_[std::size_t(k->column_)]
-                                                    : fmt.value(rows_[std::size_t(i)], k->column_);
+                                                    : fmt.value(rows_.at(i), k->column_);
         if (sameValue(v, key))
             return valueAt(i, r->index());
     }
@@ -469,7 +467,7 @@ void Dataset::edit()
     const RowFormat& fmt = select_->output();
     editBuf_.assign(fmt.columns().size(), QVariant());
     for (std::size_t c = 0; c < editBuf_.size(); ++c)
-        editBuf_[c] = fmt.value(rows_[std::size_t(cur_)], int(c));
+        editBuf_[c] = fmt.value(rows_.at(cur_), int(c));
     editChanged_.assign(editBuf_.size(), false);
     editOrig_ = editBuf_;
     modified_ = false;
@@ -480,7 +478,7 @@ void Dataset::beginInsert(int position)
 {
     const std::size_t columns = rowFormat().columns().size();
     notify(&Dataset::rowAboutToBeInserted, position);
-    rows_.insert(rows_.begin() + position, QByteArray());
+    rows_.insert(position, {});
     editBuf_.assign(columns, QVariant());
     editChanged_.assign(columns, false);
     modified_ = false;
@@ -533,7 +531,7 @@ void Dataset::post()
         if (keyCol >= 0 && canFetchMore() && !row.isEmpty())
             skipKeys_.insert(rowFormat().value(row, keyCol).toLongLong());
     } else {
-        row = updateRow(rows_[std::size_t(cur_)], editBuf_, editChanged_);
+        row = updateRow(rows_.at(cur_), editBuf_, editChanged_);
     }
     editBuf_.clear();
     editChanged_.clear();
@@ -544,7 +542,7 @@ void Dataset::post()
         removeRow(cur_);
         cur_ = qMin(cur_, recordCount() - 1);
     } else {
-        rows_[std::size_t(cur_)] = std::move(row);
+        rows_.replace(cur_, row);
         notify(&Dataset::rowChanged, cur_);
     }
     notify(&Dataset::stateChanged);
@@ -640,9 +638,8 @@ void Dataset::refresh()
         return;
     checkBrowseMode();
     const int keyCol = keyColumn();
-    const QVariant key = keyCol >= 0 && cur_ >= 0
-                             ? select_->output().value(rows_[std::size_t(cur_)], keyCol)
-                             : QVariant();
+    const QVariant key =
+        keyCol >= 0 && cur_ >= 0 ? select_->output().value(rows_.at(cur_), keyCol) : QVariant();
     const int row = cur_;
     reopen();
     if (key.isNull()) {
@@ -652,7 +649,7 @@ void Dataset::refresh()
     for (int i = 0;; ++i) {
         if (i >= recordCount() && fetchRows(256) == 0)
             return;
-        if (select_->output().value(rows_[std::size_t(i)], keyCol) == key) {
+        if (select_->output().value(rows_.at(i), keyCol) == key) {
             setRecNo(i);
             return;
         }
@@ -680,7 +677,7 @@ void Dataset::deleteRecord()
     }
     if (state_ == State::Edit)
         cancel();
-    deleteRow(rows_[std::size_t(cur_)]);
+    deleteRow(rows_.at(cur_));
     const int removed = cur_;
     removeRow(removed);
     if (removed >= recordCount())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Field.h"
+#include "RowStore.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -127,7 +128,7 @@ public:
     // would.
     QString readSql() const { return selectSql(); }
     std::vector<QVariant> readParams() const { return selectParams(); }
-    void openPrepared(std::unique_ptr<Statement> select, std::vector<QByteArray> rows,
+    void openPrepared(std::unique_ptr<Statement> select, RowStore rows,
                       std::shared_ptr<void> owner);
 
     // A scan the bound windows do not show: no view signal is sent until the
@@ -201,7 +202,7 @@ private:
     // Reads the next row of the cursor, skipping rows inserted here.
     bool readRow(QByteArray* row);
     // The part of open() after the cursor is open.
-    void startBrowsing(std::unique_ptr<Statement> select, std::vector<QByteArray> rows);
+    void startBrowsing(std::unique_ptr<Statement> select, RowStore rows);
     // Fetches up to `count` rows into the buffer; returns how many came.
     int fetchRows(int count);
     void removeRow(int row);
@@ -217,7 +218,7 @@ private:
     std::vector<Field*> dataFields_;    // stored fields by column
     std::shared_ptr<void> selectOwner_; // what a prepared statement runs on
     std::unique_ptr<Statement> select_;
-    std::vector<QByteArray> rows_;
+    RowStore rows_;
     std::set<qint64> skipKeys_;
     std::vector<QVariant> editBuf_;
     std::vector<bool> editChanged_;

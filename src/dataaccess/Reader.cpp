@@ -42,7 +42,7 @@ struct Reader::Job
     std::unique_ptr<Connection> connection;
     std::unique_ptr<Transaction> transaction;
     std::unique_ptr<Statement> statement;
-    std::vector<QByteArray> rows;
+    RowStore rows;
     std::optional<DbError> error;
     bool attached = false;
     std::atomic<bool> cancelled{false};
@@ -79,14 +79,14 @@ struct Reader::Job
             QByteArray row;
             bool atEnd = false;
             while (!cancelled) {
-                if (!request.allRows && int(rows.size()) >= kFirstRows)
+                if (!request.allRows && rows.size() >= kFirstRows)
                     break;
                 if (!statement->fetch(&row)) {
                     atEnd = true;
                     break;
                 }
-                rows.push_back(std::move(row));
-                rowsRead.store(int(rows.size()), std::memory_order_relaxed);
+                rows.append(row);
+                rowsRead.store(rows.size(), std::memory_order_relaxed);
             }
             if (atEnd)
                 statement->closeCursor();
