@@ -15,7 +15,7 @@ int bareFetch(TDM& dm, const QString& sql, int limit)
     ThrowStatusWrapper st(dac::fb::master()->getStatus());
     int rows = 0;
     try {
-        ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        ITransaction* tra = dm.IBTrMain.handle();
         IStatement* stmt =
             att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* meta = stmt->getOutputMetadata(&st);
@@ -27,7 +27,6 @@ int bareFetch(TDM& dm, const QString& sql, int limit)
         rs->close(&st);
         meta->release();
         stmt->free(&st);
-        tra->commit(&st);
     } catch (const FbException& e) {
         st.dispose();
         dac::fb::rethrow(e);

@@ -1,160 +1,143 @@
-// The contact table against a bare Firebird fetch of the same SQL, on 10,000
-// and 100,000 generated contacts: opening to the first 100 rows, fetching every
-// row, a letter-filter re-read, the 41-field search re-read and a sort re-read.
+// The contact table against a bare Firebird fetch of the same SQL in the same
+// transaction, per database size: opening, fetching every row, the re-reads of
+// a sort, a letter, a group and a search (first screen and to the end), a
+// letter and a search nobody matches, the journal check and the memory a
+// fetched contact takes. The two sides run in turn, so drift falls on both.
+//
+// Usage: telvari-bench [--runs N] [--only WORD,...] [--fill] [SIZE ...]
+// Sizes as 10k, 100k, 1M; 10k and 100k when none is given. --only runs the
+// cases whose name holds one of the words; --fill only makes the databases,
+// which are kept between runs (see BenchDb.h).
 
 #include "BareFetch.h"
-#include "ContactGenerator.h"
+#include "BenchDb.h"
 #include "DMUnit.h"
-#include "DatasetModel.h"
 #include "Measure.h"
-#include "Schema.h"
 #include "SearchConditions.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <malloc.h>
 
 #include <algorithm>
-#include <functional>
-#include <vector>
 
 namespace {
 
 QTextStream out(stdout);
 
-// The median of five runs, in milliseconds.
-double measure(const std::function<void()>& work)
-{
-    return medianMs(5, work);
-}
+// Rows a grid shows at once, and a little more.
+constexpr int kScreen = 100;
 
-// Bytes the program has allocated on the heap now.
+// Bytes the program holds from the allocator now, mapped blocks included.
 qint64 heapBytes()
 {
-    return qint64(mallinfo2().uordblks);
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
-void report(const QString& name, int n, double ours, double bare)
+void row(const QString& name, const QString& rows, const QString& ours, const QString& bare,
+         const QString& ratio)
 {
-    out << qSetFieldWidth(34) << Qt::left << name << qSetFieldWidth(8) << Qt::right << n
-        << qSetFieldWidth(12) << QString::number(ours, 'f', 2) << QString::number(bare, 'f', 2)
-        << QString::number(ours / bare, 'f', 2) << qSetFieldWidth(0) << "\n";
+    out << qSetFieldWidth(36) << Qt::left << name << qSetFieldWidth(9) << Qt::right << rows
+        << qSetFieldWidth(11) << ours << bare << ratio << qSetFieldWidth(0) << "\n";
     out.flush();
 }
 
-void run(int n)
+QString ms(double v)
 {
-    QTemporaryDir dir;
+    return QString::number(v, 'f', v < 10 ? 2 : 1);
+}
+
+struct Case
+{
+    QString name;
+    QString filter;
+    QString order;
+    int limit; // rows read; -1 reads to the end
+};
+
+void run(int n, int runs, const QStringList& only)
+{
     TDM dm;
-    openFreshDatabase(dm, dir, QStringLiteral("bench.gdb"));
-    generateContacts(dm, n);
+    openDatabase(dm, contactsDatabase(n));
     dm.openTables();
     dac::Table& t = dm.TabMain;
+    out << "\n" << n << " contacts, median of " << runs << " runs each side\n";
+    row(QStringLiteral("case"), QStringLiteral("rows"), QStringLiteral("ours ms"),
+        QStringLiteral("bare ms"), QStringLiteral("ratio"));
 
-    // Each figure is taken before its yardstick, with the same SQL in force.
-    auto pair = [&](const QString& name, const std::function<void()>& ours, int bareLimit) {
-        const double mine = measure(ours);
+    const QString letter = SearchConditions::letterCondition(QStringLiteral("К"));
+    const QString search = SearchConditions::contactCondition(t, QStringLiteral("ленина, д. 1"));
+    const std::vector<Case> cases{
+        {QStringLiteral("open to first screen"), {}, {}, kScreen},
+        {QStringLiteral("full fetch"), {}, {}, -1},
+        {QStringLiteral("sort (FAM) first screen"), {}, QStringLiteral("FAM"), kScreen},
+        {QStringLiteral("sort (FAM) full"), {}, QStringLiteral("FAM"), -1},
+        {QStringLiteral("letter К first screen"), letter, {}, kScreen},
+        {QStringLiteral("letter К full"), letter, {}, -1},
+        {QStringLiteral("rare letter Щ (no contact)"),
+         SearchConditions::letterCondition(QStringLiteral("Щ")),
+         {},
+         -1},
+        {QStringLiteral("group first screen"), QStringLiteral("GR_NUM=3"), {}, kScreen},
+        {QStringLiteral("group full"), QStringLiteral("GR_NUM=3"), {}, -1},
+        {QStringLiteral("search first screen"), search, {}, kScreen},
+        {QStringLiteral("search full"), search, {}, -1},
+        {QStringLiteral("search, no match"),
+         SearchConditions::contactCondition(t, QStringLiteral("нет такого нигде")),
+         {},
+         -1},
+    };
+    for (const Case& c : cases) {
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(),
+                                            [&](const QString& w) { return c.name.contains(w); }))
+            continue;
+        t.close();
+        t.setFilter(c.filter);
+        t.setFiltered(!c.filter.isEmpty());
+        t.setOrderFields(c.order.isEmpty() ? QStringList() : QStringList{c.order});
         const QString sql = t.selectSql();
-        report(name, n, mine, measure([&] { bareFetch(dm, sql, bareLimit); }));
-    };
-    pair(
-        QStringLiteral("open to first 100 rows"),
-        [&] {
-            t.close();
-            t.open();
-            t.fetchMore(99);
-        },
-        100);
-    pair(
-        QStringLiteral("fetch every row"),
-        [&] {
-            t.close();
-            t.open();
-            t.fetchAll();
-        },
-        -1);
-
-    auto reread = [&](const QString& name, const QString& condition, const QStringList& order) {
-        t.setFiltered(false);
-        t.setOrderFields({});
-        const double ours = measure([&] {
-            t.setFilter(QString());
-            t.setFiltered(false);
-            t.setOrderFields(order);
-            t.setFilter(condition);
-            t.setFiltered(!condition.isEmpty());
-            t.fetchAll();
-        });
-        const int rows = t.recordCount();
-        report(name + QStringLiteral(" (%1 rows)").arg(rows), n, ours,
-               measure([&] { bareFetch(dm, t.selectSql()); }));
-    };
-    reread(QStringLiteral("letter filter re-read"),
-           SearchConditions::letterCondition(QStringLiteral("К")), {});
-    reread(QStringLiteral("41-field search re-read"),
-           SearchConditions::contactCondition(t, QStringLiteral("ленина, д. 1")), {});
-    reread(QStringLiteral("sort re-read"), QString(), {QStringLiteral("FAM")});
-
-    // The grid's model: what the main window's first grid does with the table.
-    t.setFiltered(false);
-    t.setFilter(QString());
-    t.setOrderFields({});
-    const QVector<GridColumn> columns{
-        GridColumn(QStringLiteral("NUM_MAIN")),   GridColumn(QStringLiteral("JOB_ORG")),
-        GridColumn(QStringLiteral("FAM")),        GridColumn(QStringLiteral("FIRST_NAME")),
-        GridColumn(QStringLiteral("GROUP_NAME")), GridColumn(QStringLiteral("BITHDAY")),
-        GridColumn(QStringLiteral("JOB_TEL1"))};
-    DatasetModel model(&t, columns);
-    auto scrollToEnd = [&] {
-        while (model.canFetchMore(QModelIndex()))
-            model.fetchMore(QModelIndex());
-        // The rows a screen shows at the end.
-        for (int r = qMax(0, model.rowCount() - 40); r < model.rowCount(); ++r)
-            for (int c = 0; c < model.columnCount(); ++c)
-                model.data(model.index(r, c));
-    };
-    pair(
-        QStringLiteral("grid: scroll to the end"),
-        [&] {
-            t.close();
-            t.open();
-            scrollToEnd();
-        },
-        -1);
-    pair(
-        QStringLiteral("grid: sort by a title"),
-        [&] {
-            t.close();
-            t.setOrderFields({QStringLiteral("FAM")});
-            t.open();
-            model.fetchMore(QModelIndex());
-        },
-        257);
-    t.setOrderFields({});
-    pair(
-        QStringLiteral("grid: choose a group"),
-        [&] {
-            t.setFiltered(false);
-            t.setFilter(QStringLiteral("GR_NUM=3"));
-            t.setFiltered(true);
-            scrollToEnd();
-        },
-        -1);
-
-    // Memory the grid's table holds per fetched contact.
-    t.setFiltered(false);
+        int rows = 0;
+        const PairMs m = interleavedMs(
+            runs,
+            [&] {
+                t.close();
+                t.open();
+                if (c.limit < 0)
+                    t.fetchAll();
+                else
+                    t.fetchMore(c.limit - 1);
+                rows = t.recordCount();
+            },
+            [&] { bareFetch(dm, sql, c.limit); });
+        row(c.name, QString::number(rows), ms(m.ours), ms(m.bare),
+            QString::number(m.ours / m.bare, 'f', 2));
+    }
     t.close();
+    t.setFilter(QString());
+    t.setFiltered(false);
+    t.setOrderFields({});
+
+    const double journal = medianMs(runs * 4 + 1, [&] { dm.IsUpdated(QStringLiteral("Main")); });
+    row(QStringLiteral("journal check"), QStringLiteral("-"), ms(journal), QStringLiteral("-"),
+        QStringLiteral("-"));
+
+    // Memory the table holds per fetched contact, against the contact's own
+    // packed contents.
+    malloc_trim(0);
     const qint64 before = heapBytes();
     t.open();
     t.fetchAll();
     const qint64 after = heapBytes();
-    out << "memory per contact (" << t.recordCount()
-        << " rows): " << (after - before) / qMax(1, t.recordCount())
-        << " bytes on the heap, of which " << t.bufferBytes() / qMax(1, t.recordCount())
-        << " bytes are the row's own contents\n";
+    const int rows = qMax(1, t.recordCount());
+    const double perRow = double(after - before) / rows;
+    const double content = double(t.bufferBytes()) / rows;
+    out << "memory per contact: " << QString::number(perRow, 'f', 1) << " bytes held, "
+        << QString::number(content, 'f', 1) << " bytes of contents (ratio "
+        << QString::number(perRow / content, 'f', 2) << ")\n";
+    out.flush();
+    t.close();
 }
 
 } // namespace
@@ -162,14 +145,16 @@ void run(int n)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<int> sizes{10000, 100000};
-    if (argc > 1)
-        sizes = {QString::fromLocal8Bit(argv[1]).toInt()};
-    out << qSetFieldWidth(34) << Qt::left << "case" << qSetFieldWidth(8) << Qt::right << "rows"
-        << qSetFieldWidth(12) << "ours ms"
-        << "bare ms"
-        << "ratio" << qSetFieldWidth(0) << "\n";
-    for (int n : sizes)
-        run(n);
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QStringLiteral("--only"));
+    const QStringList only = at > 0 && at + 1 < args.size()
+                                 ? args[at + 1].split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                 : QStringList();
+    for (int n : sizesFromArguments(args, {10000, 100000})) {
+        if (args.contains(QStringLiteral("--fill")))
+            contactsDatabase(n);
+        else
+            run(n, runsFromArguments(args, 5), only);
+    }
     return 0;
 }

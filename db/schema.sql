@@ -138,6 +138,11 @@ CREATE INDEX IDX_SCHEDULER_REMINDER ON SCHEDULER COMPUTED BY
      * 1440 + (COALESCE("ContactHour", 0) - COALESCE("NotyfiBehindHours", 0)) * 60
      + COALESCE("ContactMin", 0) - COALESCE("NotyfiBehindMin", 0));
 
+-- The birthday list reads only the contacts whose birthday's month and day
+-- (month * 100 + day) fall in the days it covers, whatever the year.
+CREATE INDEX IDX_MAIN_BIRTHDAY ON MAIN COMPUTED BY
+    (EXTRACT(MONTH FROM BITHDAY) * 100 + EXTRACT(DAY FROM BITHDAY));
+
 -- One sequence per table hands out the keys; the procedures skip any value a
 -- row already holds, so a key is never given twice.
 CREATE SEQUENCE GEN_MAIN;

@@ -77,7 +77,7 @@ void Dataset::open()
     try {
         QByteArray first;
         if (readRow(&first))
-            rows_.push_back(std::move(first));
+            rows_.append(first);
     } catch (...) {
         close();
         throw;
@@ -99,7 +99,6 @@ void Dataset::close()
     notify(&Dataset::aboutToReset);
     select_.reset();
     rows_.clear();
-    rows_.shrink_to_fit();
     skipKeys_.clear();
     editBuf_.clear();
     editChanged_.clear();
@@ -190,27 +189,29 @@ bool Dataset::readRow(QByteArray* row)
 
 int Dataset::fetchRows(int count)
 {
-    std::vector<QByteArray> fresh;
+    // Stored as read and counted once the views have been told (rows a
+    // failed fetch left staged are dropped).
+    rows_.dropStaged();
     QByteArray row;
-    while (int(fresh.size()) < count && readRow(&row))
-        fresh.push_back(std::move(row));
-    if (fresh.empty())
+    while (rows_.staged() < count && readRow(&row))
+        rows_.stage(row);
+    const int fetched = rows_.staged();
+    if (fetched == 0)
         return 0;
     const int first = recordCount();
-    const int last = first + int(fresh.size()) - 1;
+    const int last = first + fetched - 1;
     notify(&Dataset::rowsAboutToBeFetched, first, last);
-    for (QByteArray& r : fresh)
-        rows_.push_back(std::move(r));
+    rows_.commitStaged();
     if (cur_ < 0)
         cur_ = 0;
     notify(&Dataset::rowsFetched, first, last);
-    return int(fresh.size());
+    return fetched;
 }
 
 void Dataset::removeRow(int row)
 {
     notify(&Dataset::rowAboutToBeRemoved, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.remove(row);
     notify(&Dataset::rowRemoved, row);
 }
 
@@ -226,10 +227,7 @@ int Dataset::fetchMore(int count)
 
 qint64 Dataset::bufferBytes() const
 {
-    qint64 total = 0;
-    for (const QByteArray& r : rows_)
-        total += r.size();
-    return total;
+    return rows_.bytes();
 }
 
 void Dataset::fetchAll()
@@ -272,7 +270,7 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
     }
     if (row == cur_ && editing())
         return editBuf_[std::size_t(f.column_)];
-    return select_->output().value(rows_[std::size_t(row)], f.column_);
+    return select_->output().value(rows_.at(row), f.column_);
 }
 
 QVariant Dataset::fieldValue(const Field& f) const
@@ -284,7 +282,7 @@ int Dataset::storedTextLength(const Field& f) const
 {
     if (f.column_ < 0 || state_ == State::Insert || cur_ < 0 || cur_ >= recordCount())
         return 0;
-    return select_->output().value(rows_[std::size_t(cur_)], f.column_).toString().size();
+    return select_->output().value(rows_.at(cur_), f.column_).toString().size();
 }
 
 QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
@@ -300,7 +298,7 @@ QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
     const RowFormat& fmt = select_->output();
     for (int i = 0; i < recordCount(); ++i) {
         const QVariant v = (i == cur_ && editing()) ? editBuf_[std::size_t(k->column_)]
-                                                    : fmt.value(rows_[std::size_t(i)], k->column_);
+                                                    : fmt.value(rows_.at(i), k->column_);
         if (sameValue(v, key))
             return valueAt(i, r->index());
     }
@@ -453,7 +451,7 @@ void Dataset::edit()
     const RowFormat& fmt = select_->output();
     editBuf_.assign(fmt.columns().size(), QVariant());
     for (std::size_t c = 0; c < editBuf_.size(); ++c)
-        editBuf_[c] = fmt.value(rows_[std::size_t(cur_)], int(c));
+        editBuf_[c] = fmt.value(rows_.at(cur_), int(c));
     editChanged_.assign(editBuf_.size(), false);
     editOrig_ = editBuf_;
     modified_ = false;
@@ -464,7 +462,7 @@ void Dataset::beginInsert(int position)
 {
     const std::size_t columns = rowFormat().columns().size();
     notify(&Dataset::rowAboutToBeInserted, position);
-    rows_.insert(rows_.begin() + position, QByteArray());
+    rows_.insert(position, {});
     editBuf_.assign(columns, QVariant());
     editChanged_.assign(columns, false);
     modified_ = false;
@@ -517,7 +515,7 @@ void Dataset::post()
         if (keyCol >= 0 && canFetchMore() && !row.isEmpty())
             skipKeys_.insert(rowFormat().value(row, keyCol).toLongLong());
     } else {
-        row = updateRow(rows_[std::size_t(cur_)], editBuf_, editChanged_);
+        row = updateRow(rows_.at(cur_), editBuf_, editChanged_);
     }
     editBuf_.clear();
     editChanged_.clear();
@@ -528,7 +526,7 @@ void Dataset::post()
         removeRow(cur_);
         cur_ = qMin(cur_, recordCount() - 1);
     } else {
-        rows_[std::size_t(cur_)] = std::move(row);
+        rows_.replace(cur_, row);
         notify(&Dataset::rowChanged, cur_);
     }
     notify(&Dataset::stateChanged);
@@ -624,9 +622,8 @@ void Dataset::refresh()
         return;
     checkBrowseMode();
     const int keyCol = keyColumn();
-    const QVariant key = keyCol >= 0 && cur_ >= 0
-                             ? select_->output().value(rows_[std::size_t(cur_)], keyCol)
-                             : QVariant();
+    const QVariant key =
+        keyCol >= 0 && cur_ >= 0 ? select_->output().value(rows_.at(cur_), keyCol) : QVariant();
     const int row = cur_;
     reopen();
     if (key.isNull()) {
@@ -636,7 +633,7 @@ void Dataset::refresh()
     for (int i = 0;; ++i) {
         if (i >= recordCount() && fetchRows(256) == 0)
             return;
-        if (select_->output().value(rows_[std::size_t(i)], keyCol) == key) {
+        if (select_->output().value(rows_.at(i), keyCol) == key) {
             setRecNo(i);
             return;
         }
@@ -664,7 +661,7 @@ void Dataset::deleteRecord()
     }
     if (state_ == State::Edit)
         cancel();
-    deleteRow(rows_[std::size_t(cur_)]);
+    deleteRow(rows_.at(cur_));
     const int removed = cur_;
     removeRow(removed);
     if (removed >= recordCount())

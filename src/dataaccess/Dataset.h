@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Field.h"
+#include "RowStore.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -203,7 +204,7 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<Field*> dataFields_; // stored fields by column
     std::unique_ptr<Statement> select_;
-    std::vector<QByteArray> rows_;
+    RowStore rows_;
     std::set<qint64> skipKeys_;
     std::vector<QVariant> editBuf_;
     std::vector<bool> editChanged_;

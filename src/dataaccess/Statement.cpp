@@ -171,6 +171,13 @@ void RowFormat::assign(std::vector<Column> columns, unsigned messageLength)
 
 QByteArray RowFormat::pack(const unsigned char* message) const
 {
+    QByteArray row;
+    pack(message, &row);
+    return row;
+}
+
+void RowFormat::pack(const unsigned char* message, QByteArray* row) const
+{
     // Measure first, so the row is allocated once.
     int size = 0;
     for (const Column& c : columns_) {
@@ -184,8 +191,8 @@ QByteArray RowFormat::pack(const unsigned char* message) const
         else
             size += int(c.length);
     }
-    QByteArray row(size, Qt::Uninitialized);
-    char* out = row.data();
+    row->resize(size);
+    char* out = row->data();
     for (const Column& c : columns_) {
         const char* src = reinterpret_cast<const char*>(message + c.offset);
         if (readAs<short>(reinterpret_cast<const char*>(message + c.nullOffset))) {
@@ -204,7 +211,6 @@ QByteArray RowFormat::pack(const unsigned char* message) const
             out += c.length;
         }
     }
-    return row;
 }
 
 const char* RowFormat::locate(const QByteArray& row, int column) const
@@ -553,7 +559,7 @@ bool Statement::fetch(QByteArray* row)
 {
     if (!fetchRaw())
         return false;
-    *row = output_.pack(outBuffer_.data());
+    output_.pack(outBuffer_.data(), row);
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
     unsigned messageLength() const { return messageLength_; }
 
     QByteArray pack(const unsigned char* message) const;
+    // The same into `row`, reusing its memory when it is large enough.
+    void pack(const unsigned char* message, QByteArray* row) const;
     QVariant value(const QByteArray& row, int column) const;
     bool isNull(const QByteArray& row, int column) const;
 

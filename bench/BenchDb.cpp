@@ -1,0 +1,116 @@
+#include "BenchDb.h"
+
+#include "ContactGenerator.h"
+#include "DMUnit.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <QTextStream>
+
+namespace {
+
+// The generated contacts copied again and again make up the larger sizes.
+constexpr int kSeed = 10000;
+
+// Every column the generator fills, except the key.
+const char* const kCopied = "JOB_ORG, FAM, FIRST_NAME, MID_NAME, JOB_POST, GR_NUM, BITHDAY, "
+                            "COUNTRY, JOB_ADDRESS, JOB_CITY, JOB_ZIP, JOB_TEL1, CELLULAR, "
+                            "JOB_EMAIL, JOB_WWW, NOTES, MARKED";
+
+QString cacheFolder()
+{
+    QString dir = qEnvironmentVariable("TELVARI_BENCH_CACHE");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("telvari-bench"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void fill(const QString& path, int contacts)
+{
+    TDM dm;
+    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    openDatabase(dm, path);
+    const int seed = qMin(contacts, kSeed);
+    generateContacts(dm, seed); // keys 1 .. seed
+    for (int done = seed; done < contacts; done += seed) {
+        const int count = qMin(seed, contacts - done);
+        dm.IBPhones.executeImmediate(
+            QStringLiteral("insert into MAIN (NUM_MAIN, %1) select NUM_MAIN + %2, %1 from MAIN "
+                           "where NUM_MAIN <= %3")
+                .arg(QString::fromLatin1(kCopied))
+                .arg(done)
+                .arg(count));
+        dm.IBTrMain.commit();
+    }
+    // New contacts take keys after the copies.
+    dm.IBPhones.executeImmediate(
+        QStringLiteral("alter sequence GEN_MAIN restart with %1").arg(contacts));
+    dm.IBTrMain.commit();
+}
+
+} // namespace
+
+void openDatabase(TDM& dm, const QString& path)
+{
+    dm.IBPhones.databaseName = path;
+    dm.IBPhones.params[0] = QStringLiteral("user_name=SYSDBA");
+    dm.IBPhones.open();
+}
+
+QString contactsDatabase(int contacts)
+{
+    // Named after the schema script too: a changed schema gets a new database.
+    const QString schema = QString::number(qHash(Schema::script()) & 0xffffffffu, 16)
+                               .rightJustified(8, QLatin1Char('0'));
+    const QString path =
+        QDir(cacheFolder())
+            .filePath(QStringLiteral("contacts-%1-%2.gdb").arg(contacts).arg(schema));
+    if (QFile::exists(path))
+        return path;
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    QElapsedTimer t;
+    t.start();
+    fill(part, contacts);
+    if (!QFile::rename(part, path))
+        qFatal("cannot rename %s", qPrintable(part));
+    QTextStream(stderr) << "filled " << path << " in " << t.elapsed() / 1000.0 << " s\n";
+    return path;
+}
+
+std::vector<int> sizesFromArguments(const QStringList& arguments, std::vector<int> defaults)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString a = arguments[i].toLower();
+        if (a == QLatin1String("--runs") || a == QLatin1String("--only")) {
+            ++i;
+            continue;
+        }
+        int factor = 1;
+        if (a.endsWith(QLatin1Char('k')))
+            factor = 1000;
+        else if (a.endsWith(QLatin1Char('m')))
+            factor = 1000000;
+        if (factor > 1)
+            a.chop(1);
+        bool ok = false;
+        const int n = a.toInt(&ok);
+        if (ok && n > 0)
+            sizes.push_back(n * factor);
+    }
+    return sizes.empty() ? defaults : sizes;
+}
+
+int runsFromArguments(const QStringList& arguments, int defaults)
+{
+    const int at = arguments.indexOf(QStringLiteral("--runs"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return defaults;
+    return qMax(1, arguments[at + 1].toInt());
+}

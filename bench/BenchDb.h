@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class TDM;
+
+// Databases of generated contacts kept between runs, so a rerun does not fill
+// a million rows again: in the folder TELVARI_BENCH_CACHE names, else in
+// "telvari-bench" under the system's temporary folder. A database is filled
+// under a temporary name and renamed once complete; its name holds the
+// number of contacts and a fingerprint of the schema script.
+QString contactsDatabase(int contacts);
+
+// Connects `dm` to the database file at `path` with the embedded engine.
+void openDatabase(TDM& dm, const QString& path);
+
+// The sizes named on the command line ("10k", "100k", "1M" or plain counts),
+// or `defaults` when none is named; other arguments are left alone.
+std::vector<int> sizesFromArguments(const QStringList& arguments, std::vector<int> defaults);
+// The value of "--runs N" on the command line, else `defaults`.
+int runsFromArguments(const QStringList& arguments, int defaults);
