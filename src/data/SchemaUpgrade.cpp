@@ -79,10 +79,13 @@ Wanted readScript(const QString& script)
     return wanted;
 }
 
-// The database refuses every change to this user or in this mode: a missing
-// right (no_priv, dyn_no_priv, no_write_user_priv) or a read-only database.
-bool refusedToUser(const dac::DbError& e)
+// No further change can succeed now: the user lacks a right (no_priv,
+// dyn_no_priv, no_write_user_priv), the database is read-only, or the
+// connection is gone.
+bool stopsTheUpgrade(const dac::DbError& e)
 {
+    if (e.isConnectionLost())
+        return true;
     for (std::intptr_t code : {335544352, 335545094, 335544742, 335544765})
         if (e.hasCode(code))
             return true;
@@ -156,8 +159,8 @@ private:
 
     dac::Connection& connection_;
     dac::Transaction t_;
-    // Once the user is refused a change, the others are not tried.
-    bool refused_ = false;
+    // After a refusal that every change would meet, none is tried.
+    bool stopped_ = false;
 };
 
 bool Upgrade::commit(const QStringList& statements, const QString& what)
@@ -176,7 +179,8 @@ bool Upgrade::commit(const QStringList& statements, const QString& what)
             } catch (const dac::DbError&) {
             }
         }
-        refused_ = refusedToUser(e);
+        if (stopsTheUpgrade(e))
+            stopped_ = true;
         result.failed << what + QStringLiteral(": ") + e.text();
         qCWarning(lcSchemaUpgrade).noquote()
             << "Schema upgrade refused:" << what << "-" << e.text();
@@ -239,7 +243,7 @@ void Upgrade::collate(const std::vector<CollatedColumn>& wanted)
     if (commit(all, QStringLiteral("collation of ") + columns.join(QStringLiteral(", "))))
         return;
     for (const Alter& a : alters) {
-        if (refused_)
+        if (stopped_)
             return;
         QStringList one;
         if (domains.contains(a.domain))
@@ -255,7 +259,7 @@ void Upgrade::createIndexes(const std::vector<IndexDef>& wanted)
     const QSet<QString> existing =
         names(t_, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"));
     for (const IndexDef& i : wanted)
-        if (!refused_ && !existing.contains(i.name))
+        if (!stopped_ && !existing.contains(i.name))
             commit({i.statement}, QStringLiteral("index ") + i.name);
 }
 
