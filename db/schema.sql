@@ -1,53 +1,55 @@
 -- The Telvari database: contacts, groups, tasks, reference books and the change
 -- journal. Default character set WIN1251; SQL dialect 3. Mixed-case names are
--- quoted and must be reached in quotes.
+-- quoted and must be reached in quotes. The contacts' and groups' texts sort in
+-- Russian alphabetical order (collation PXW_CYRL: case decides only between
+-- otherwise equal texts, Ё follows Е); their equality stays case-sensitive.
 
 CREATE TABLE MAIN (
     NUM_MAIN      INTEGER NOT NULL,
-    JOB_ORG       VARCHAR(80),
-    FAM           VARCHAR(50),
-    FIRST_NAME    VARCHAR(50),
-    MID_NAME      VARCHAR(50),
-    JOB_POST      VARCHAR(50),
-    NICKNAME      VARCHAR(50),
-    DEPARTAMENT   VARCHAR(50),
-    OCCUPATION    VARCHAR(50),
-    JOBRIGHTFORM  VARCHAR(50),
+    JOB_ORG       VARCHAR(80) COLLATE PXW_CYRL,
+    FAM           VARCHAR(50) COLLATE PXW_CYRL,
+    FIRST_NAME    VARCHAR(50) COLLATE PXW_CYRL,
+    MID_NAME      VARCHAR(50) COLLATE PXW_CYRL,
+    JOB_POST      VARCHAR(50) COLLATE PXW_CYRL,
+    NICKNAME      VARCHAR(50) COLLATE PXW_CYRL,
+    DEPARTAMENT   VARCHAR(50) COLLATE PXW_CYRL,
+    OCCUPATION    VARCHAR(50) COLLATE PXW_CYRL,
+    JOBRIGHTFORM  VARCHAR(50) COLLATE PXW_CYRL,
     BITHDAY       DATE,
-    FOTOLINK      VARCHAR(200),
-    COUNTRY       VARCHAR(30),
-    JOB_ADDRESS   VARCHAR(80),
-    HOME_ADDRESS  VARCHAR(80),
-    AREA_CODE     VARCHAR(20),
-    JOB_TEL1      VARCHAR(20),
-    JOB_TEL2      VARCHAR(20),
-    JOB_TEL3      VARCHAR(20),
-    JOB_TEL4      VARCHAR(20),
-    JOB_FAX       VARCHAR(20),
-    HOME_TEL1     VARCHAR(20),
-    HOME_TEL2     VARCHAR(20),
-    HOME_FAX      VARCHAR(20),
-    CELLULAR      VARCHAR(20),
-    PAGER         VARCHAR(20),
-    JOB_EMAIL     VARCHAR(120),
-    HOME_EMAIL    VARCHAR(120),
-    JOB_WWW       VARCHAR(120),
-    HOME_WWW      VARCHAR(120),
-    JOB_ICQ       VARCHAR(20),
-    HOME_ICQ      VARCHAR(20),
-    OTHER_COMMUN  VARCHAR(50),
-    NOTES         VARCHAR(240),
+    FOTOLINK      VARCHAR(200) COLLATE PXW_CYRL,
+    COUNTRY       VARCHAR(30) COLLATE PXW_CYRL,
+    JOB_ADDRESS   VARCHAR(80) COLLATE PXW_CYRL,
+    HOME_ADDRESS  VARCHAR(80) COLLATE PXW_CYRL,
+    AREA_CODE     VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_TEL1      VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_TEL2      VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_TEL3      VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_TEL4      VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_FAX       VARCHAR(20) COLLATE PXW_CYRL,
+    HOME_TEL1     VARCHAR(20) COLLATE PXW_CYRL,
+    HOME_TEL2     VARCHAR(20) COLLATE PXW_CYRL,
+    HOME_FAX      VARCHAR(20) COLLATE PXW_CYRL,
+    CELLULAR      VARCHAR(20) COLLATE PXW_CYRL,
+    PAGER         VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_EMAIL     VARCHAR(120) COLLATE PXW_CYRL,
+    HOME_EMAIL    VARCHAR(120) COLLATE PXW_CYRL,
+    JOB_WWW       VARCHAR(120) COLLATE PXW_CYRL,
+    HOME_WWW      VARCHAR(120) COLLATE PXW_CYRL,
+    JOB_ICQ       VARCHAR(20) COLLATE PXW_CYRL,
+    HOME_ICQ      VARCHAR(20) COLLATE PXW_CYRL,
+    OTHER_COMMUN  VARCHAR(50) COLLATE PXW_CYRL,
+    NOTES         VARCHAR(240) COLLATE PXW_CYRL,
     GR_NUM        INTEGER,
-    JOB_CITY      VARCHAR(50),
-    JOB_ST        VARCHAR(50),
-    JOB_ZIP       VARCHAR(20),
-    HOME_CITY     VARCHAR(50),
-    HOME_ST       VARCHAR(50),
-    HOME_ZIP      VARCHAR(20),
-    JOB_CITY2     VARCHAR(50),
-    JOB_ST2       VARCHAR(50),
-    JOB_ZIP2      VARCHAR(20),
-    JOB_ADDRESS2  VARCHAR(80),
+    JOB_CITY      VARCHAR(50) COLLATE PXW_CYRL,
+    JOB_ST        VARCHAR(50) COLLATE PXW_CYRL,
+    JOB_ZIP       VARCHAR(20) COLLATE PXW_CYRL,
+    HOME_CITY     VARCHAR(50) COLLATE PXW_CYRL,
+    HOME_ST       VARCHAR(50) COLLATE PXW_CYRL,
+    HOME_ZIP      VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_CITY2     VARCHAR(50) COLLATE PXW_CYRL,
+    JOB_ST2       VARCHAR(50) COLLATE PXW_CYRL,
+    JOB_ZIP2      VARCHAR(20) COLLATE PXW_CYRL,
+    JOB_ADDRESS2  VARCHAR(80) COLLATE PXW_CYRL,
     MARKED        SMALLINT,
     CONSTRAINT PK_MAIN PRIMARY KEY (NUM_MAIN)
 );
@@ -55,7 +57,7 @@ CREATE TABLE MAIN (
 CREATE TABLE GROUPS (
     GR_NUM        INTEGER NOT NULL,
     PARENT_GROUP  INTEGER,
-    GROUP_NAME    VARCHAR(30),
+    GROUP_NAME    VARCHAR(30) COLLATE PXW_CYRL,
     CONSTRAINT PK_GROUPS PRIMARY KEY (GR_NUM)
 );
 
@@ -114,12 +116,32 @@ CREATE INDEX IDX_JORNAL_ID ON JORNAL (ID);
 CREATE INDEX IDX_MAIN_GR_NUM ON MAIN (GR_NUM);
 CREATE INDEX IDX_GROUPS_PARENT ON GROUPS (PARENT_GROUP);
 
+-- The columns the contact grids sort by most: a sort reads the index in order
+-- and shows its first rows at once, instead of sorting every contact first.
+CREATE INDEX IDX_MAIN_JOB_ORG ON MAIN (JOB_ORG);
+CREATE INDEX IDX_MAIN_FAM ON MAIN (FAM);
+CREATE INDEX IDX_MAIN_FIRST_NAME ON MAIN (FIRST_NAME);
+CREATE INDEX IDX_MAIN_MID_NAME ON MAIN (MID_NAME);
+CREATE INDEX IDX_MAIN_BITHDAY ON MAIN (BITHDAY);
+CREATE INDEX IDX_MAIN_JOB_CITY ON MAIN (JOB_CITY);
+CREATE INDEX IDX_MAIN_HOME_CITY ON MAIN (HOME_CITY);
+
+-- The letter bar's condition, UPPER(JOB_ORG) LIKE 'К%' or UPPER(FAM) LIKE 'К%',
+-- reads only the contacts that begin with the letter.
+CREATE INDEX IDX_MAIN_UPPER_JOB_ORG ON MAIN COMPUTED BY (UPPER(JOB_ORG));
+CREATE INDEX IDX_MAIN_UPPER_FAM ON MAIN COMPUTED BY (UPPER(FAM));
+
 -- The reminder check reads only the tasks whose reminder moment (minutes from
 -- 2000-01-01 0:00: the due moment less the lead) falls in the minutes it covers.
 CREATE INDEX IDX_SCHEDULER_REMINDER ON SCHEDULER COMPUTED BY
     ((CAST("ContactDate" - DATE '2000-01-01' AS BIGINT) - COALESCE("NotyfiBehindDays", 0))
      * 1440 + (COALESCE("ContactHour", 0) - COALESCE("NotyfiBehindHours", 0)) * 60
      + COALESCE("ContactMin", 0) - COALESCE("NotyfiBehindMin", 0));
+
+-- The birthday list reads only the contacts whose birthday's month and day
+-- (month * 100 + day) fall in the days it covers, whatever the year.
+CREATE INDEX IDX_MAIN_BIRTHDAY ON MAIN COMPUTED BY
+    (EXTRACT(MONTH FROM BITHDAY) * 100 + EXTRACT(DAY FROM BITHDAY));
 
 -- One sequence per table hands out the keys; the procedures skip any value a
 -- row already holds, so a key is never given twice.

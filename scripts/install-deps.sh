@@ -11,13 +11,14 @@ packages=(
     qtkeychain-qt6-dev xdg-utils libqt6svg6
     qt6-translations-l10n
     libxlsxwriter-dev
+    libebook-contacts1.2-dev
 )
 if [ "${1:-}" = test ]; then
     # A private keyring session, a virtual display, the checkers of the
     # desktop entry and the AppStream metadata, the readers of the written
     # workbooks and printed pages.
     packages+=(dbus gnome-keyring xauth xvfb desktop-file-utils appstream
-        python3-xlrd libreoffice-calc-nogui poppler-utils)
+        python3-xlrd libreoffice-calc-nogui poppler-utils python3-vobject)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "About.h"
+#include "Birthdays.h"
 #include "DMUnit.h"
 #include "Edit.h"
 #include "ExportU.h"
@@ -47,6 +48,7 @@ const std::vector<WindowEntry>& creationTable()
         {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
         {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
         {"FormExport", 0, [] { FormExport = new TFormExport(FormMain); }},
+        {"FormBirthdays", 0, [] { FormBirthdays = new TFormBirthdays(FormMain); }},
     };
     return table;
 }
@@ -143,7 +145,12 @@ int run()
     }
     // Shown from the message loop, so that the dialogs of its first showing
     // (the language choice) run inside that loop like every other dialog.
-    QTimer::singleShot(0, FormMain, [] { FormMain->show(); });
+    // The coming birthdays are listed over it.
+    QTimer::singleShot(0, FormMain, [] {
+        FormMain->show();
+        if (FormScheduler)
+            FormScheduler->runBirthdayCheck();
+    });
     QApplication::exec();
     delete FormMain;
     FormMain = nullptr;

@@ -10,6 +10,8 @@
 #include "IniFile.h"
 #include "Launcher.h"
 #include "Prompt.h"
+#include "Schema.h"
+#include "SchemaUpgrade.h"
 
 #include <QFile>
 #include <QTimer>
@@ -134,6 +136,10 @@ void TDM::DBConnect()
         }
     }
 
+    // A database from an earlier version gets what the schema added since;
+    // whatever it refuses is logged, and the program works without it.
+    if (IBPhones.connected())
+        SchemaUpgrade::run(IBPhones, Schema::script());
     openTables();
     LastJornalDate = Clock::today();
     LastJornalTime = Clock::timeOfDay();

@@ -1,17 +1,22 @@
 #include "Options.h"
 
 #include "AppInfo.h"
+#include "BirthdayList.h"
 #include "CredentialStore.h"
 #include "DMUnit.h"
 #include "FormHelpers.h"
 #include "IniFile.h"
 #include "Prompt.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +78,7 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
+        SaveBirthdayOptions();
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,7 +89,27 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent)
     buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
+    layout->addWidget(createBirthdayGroup());
     layout->addLayout(buttons);
+}
+
+QGroupBox* TFormOptions::createBirthdayGroup()
+{
+    GroupBirthdays = new QGroupBox(QStringLiteral("Дни рождения"), this);
+    GroupBirthdays->setObjectName(QStringLiteral("GroupBirthdays"));
+    cbBirthdays = new QCheckBox(
+        QStringLiteral("Показывать ближайшие дни рождения и напоминать о них"), GroupBirthdays);
+    cbBirthdays->setObjectName(QStringLiteral("cbBirthdays"));
+    seBirthdayDays = new QSpinBox(GroupBirthdays);
+    seBirthdayDays->setObjectName(QStringLiteral("seBirthdayDays"));
+    seBirthdayDays->setRange(1, BirthdaySettings::kMaxDays);
+    connect(cbBirthdays, &QCheckBox::toggled, seBirthdayDays, &QWidget::setEnabled);
+    auto* form = new QFormLayout(GroupBirthdays);
+    form->addRow(cbBirthdays);
+    lbBirthdayDays = FormHelpers::addLabelled(form, QStringLiteral("Дней вперёд, включая сегодня"),
+                                              seBirthdayDays);
+    lbBirthdayDays->setObjectName(QStringLiteral("lbBirthdayDays"));
+    return GroupBirthdays;
 }
 
 TFormOptions::~TFormOptions()
@@ -103,6 +129,7 @@ void TFormOptions::FormShow()
     if (parentWidget()) // centred on the main window
         move(parentWidget()->geometry().center() - rect().center());
     ConnectOptions();
+    BirthdayOptions();
 }
 
 void TFormOptions::ConnectOptions()
@@ -134,5 +161,28 @@ void TFormOptions::BitBtn1Click()
                                         EditPass->text()))
         Prompt::show(QStringLiteral("The password was not saved: no credential store could be "
                                     "reached. Enter it at the login prompt instead."),
+                     Prompt::Icon::Warning);
+}
+
+void TFormOptions::BirthdayOptions()
+{
+    const BirthdaySettings s = BirthdaySettings::read(settingsFile());
+    cbBirthdays->setChecked(s.on);
+    seBirthdayDays->setValue(s.days);
+    seBirthdayDays->setEnabled(s.on);
+}
+
+void TFormOptions::SaveBirthdayOptions()
+{
+    const BirthdaySettings stored = BirthdaySettings::read(settingsFile());
+    BirthdaySettings s;
+    s.on = cbBirthdays->isChecked();
+    s.days = seBirthdayDays->value();
+    // The file is left as it is when nothing changed.
+    if (s.on == stored.on && s.days == stored.days)
+        return;
+    QString error;
+    if (!s.write(settingsFile(), &error))
+        Prompt::show(QStringLiteral("The settings were not saved: %1").arg(error),
                      Prompt::Icon::Warning);
 }

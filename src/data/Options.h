@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -28,17 +32,28 @@ public:
     QComboBox* cmbPromt;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    // Birthdays, below the pages: listed and reminded of or not, and how many
+    // days the list covers. These take effect at once.
+    QGroupBox* GroupBirthdays;
+    QCheckBox* cbBirthdays;
+    QLabel* lbBirthdayDays;
+    QSpinBox* seBirthdayDays;
 
     // Fills the connection page from Phones.ini, read afresh.
     void ConnectOptions();
     // Saves the connection page; the password goes to the credential store only.
     void BitBtn1Click();
 
+    // Fills and saves the birthday group.
+    void BirthdayOptions();
+    void SaveBirthdayOptions();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void FormShow();
+    QGroupBox* createBirthdayGroup();
 };
 
 extern TFormOptions* FormOptions;

@@ -54,7 +54,8 @@ const QStringList& translatedWindowNames()
         QStringLiteral("FormSelectPhone"), QStringLiteral("FormSchedulerEdit"),
         QStringLiteral("FormStickyMarks"), QStringLiteral("FormTools"),
         QStringLiteral("FormSchSearch"),   QStringLiteral("FormReferenceBook"),
-        QStringLiteral("FormExport"),      QStringLiteral("RxCalculator1")};
+        QStringLiteral("FormExport"),      QStringLiteral("RxCalculator1"),
+        QStringLiteral("FormBirthdays")};
     return names;
 }
 

@@ -61,6 +61,10 @@ public:
     QAction *N1, *N2, *N3, *N4, *N5, *N6, *mmAdd, *mmChange, *mmDel, *N7, *N8;
     QAction *acScheduler1, *N11, *N12, *N9, *N26, *N14, *N15, *acRefBookShow1, *mmExport;
     QAction *N20, *N21, *N23, *mmFind, *N18, *N22, *mmAuthor, *mmClose;
+    // The vCard items of the Data menu: export (of the selected contacts, the
+    // current group or all contacts) and import.
+    QMenu* mmVCardExport;
+    QAction *mmVCardSelected, *mmVCardGroup, *mmVCardAll, *mmVCardImport;
     QMenu* RxPopupMenu;
     QAction *N17, *acHideCurColumn1, *N16, *Deleterecord1;
 
@@ -180,6 +184,11 @@ protected:
 private:
     void createActions();
     void createMenus();
+    void createVCardItems();
+    // The vCard commands: export of the contacts `scope` names
+    // (VCardExchange::Selection::Scope) and import of a file.
+    void vCardExportClick(int scope);
+    void vCardImportClick();
     void createCommandBar();
     void createTreePanel();
     void createPages();

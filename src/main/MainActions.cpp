@@ -311,6 +311,7 @@ void TFormMain::createMenus()
     N22 = topItem("N22", acTools);
     mmData = menu("mmData", QStringLiteral("Данные"));
     mmExport = linkedItem(mmData, "mmExport", acExport);
+    createVCardItems();
     N19 = menu("N19", QStringLiteral("Язык"));
     N20 = linkedItem(N19, "N20", acSetLanguageEng);
     N21 = linkedItem(N19, "N21", acSetLanguageRu);

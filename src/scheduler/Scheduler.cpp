@@ -1,6 +1,7 @@
 #include "Scheduler.h"
 
 #include "AppInfo.h"
+#include "Birthdays.h"
 #include "Clock.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
@@ -190,6 +191,7 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
 
     // The reminder check runs from now until the window is destroyed.
     check_ = std::make_unique<ReminderCheck>(Clock::now());
+    birthdays_ = std::make_unique<BirthdayCheck>();
     TimerScheduler = new QTimer(this);
     TimerScheduler->setObjectName(QStringLiteral("TimerScheduler"));
     TimerScheduler->setInterval(kCheckInterval);
@@ -218,6 +220,32 @@ void TFormScheduler::TimerSchedulerTimer()
     } catch (...) {
         TApplication::reportException(std::current_exception());
     }
+    runBirthdayCheck();
+}
+
+void TFormScheduler::runBirthdayCheck()
+{
+    try {
+        CheckBirthdays();
+    } catch (...) {
+        TApplication::reportException(std::current_exception());
+    }
+}
+
+void TFormScheduler::CheckBirthdays()
+{
+    if (!DM || !DM->IBPhones.connected())
+        return;
+    const QDate today = Clock::today();
+    const BirthdayCheck::Result r = birthdays_->check(*DM, today, DM->settingsFile());
+    if (r.list && FormBirthdays)
+        FormBirthdays->showList(*r.list, today);
+    for (const Birthday& b : r.remind) {
+        auto* w = new TFormMessage;
+        showBirthday(*w, b);
+        showReminderWindow(w);
+        Launcher::playSound(soundFile());
+    }
 }
 
 void TFormScheduler::CheckReminders()
@@ -235,8 +263,13 @@ void TFormScheduler::CheckReminders()
 void TFormScheduler::openReminder(const Reminder& r)
 {
     auto* w = new TFormMessage;
-    w->setAttribute(Qt::WA_DeleteOnClose);
     w->showReminder(r);
+    showReminderWindow(w);
+}
+
+void TFormScheduler::showReminderWindow(TFormMessage* w)
+{
+    w->setAttribute(Qt::WA_DeleteOnClose);
     // A window shown while a modal one is open would be blocked by it; it is
     // then modal itself, so that OK can always close it.
     if (QApplication::activeModalWidget())

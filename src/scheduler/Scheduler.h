@@ -14,6 +14,7 @@ class QScrollArea;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+class BirthdayCheck;
 class ReminderCheck;
 class TDBGridEh;
 class TDBNavigator;
@@ -53,6 +54,12 @@ public:
     // whose reminder has come since the previous check.
     void CheckReminders();
     void TimerSchedulerTimer();
+    // The birthday check, at start and after each reminder check: the list of
+    // the coming birthdays once a day, and a reminder window with the sound
+    // for each birthday of the day, once per contact.
+    void CheckBirthdays();
+    // CheckBirthdays with its failure reported.
+    void runBirthdayCheck();
     // The reminder windows the checks opened that are still open.
     QList<TFormMessage*> reminderWindows() const;
 
@@ -76,9 +83,11 @@ protected:
 
 private:
     void openReminder(const Reminder& r);
+    void showReminderWindow(TFormMessage* w);
     void keepGridLayout();
 
     std::unique_ptr<ReminderCheck> check_;
+    std::unique_ptr<BirthdayCheck> birthdays_;
     std::unique_ptr<FormStorage> FormStorage1;
     QList<QPointer<TFormMessage>> reminders_;
     bool placed_ = false;

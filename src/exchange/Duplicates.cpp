@@ -1,0 +1,267 @@
+#include "Duplicates.h"
+
+#include "DMFields.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+
+namespace Duplicates {
+
+namespace {
+
+const QString kNotes = QStringLiteral("NOTES");
+
+// Fields that hold values of one kind: a value of the other contact that
+// the kept one lacks goes to an empty field of its kind.
+const QList<QStringList>& kinds()
+{
+    static const QList<QStringList> k{
+        {"JOB_TEL1", "JOB_TEL2", "JOB_TEL3", "JOB_TEL4", "HOME_TEL1", "HOME_TEL2", "CELLULAR"},
+        {"JOB_FAX", "HOME_FAX"},
+        {"JOB_EMAIL", "HOME_EMAIL"},
+        {"JOB_WWW", "HOME_WWW"},
+        {"JOB_ICQ", "HOME_ICQ"},
+    };
+    return k;
+}
+
+// Fields whose differing value is not worth a note: the kept contact's
+// group and label mark stay.
+bool quietField(const QString& f)
+{
+    return f == QLatin1String("GR_NUM") || f == QLatin1String("MARKED") ||
+           f == QLatin1String("GROUP_NAME");
+}
+
+QString normalWord(QString w)
+{
+    w = w.toLower();
+    w.replace(QChar(0x0451), QChar(0x0435)); // ё -> е
+    return w;
+}
+
+QString words(const QStringList& parts)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList out;
+    for (const QString& p : parts)
+        for (const QString& w : p.split(blanks, Qt::SkipEmptyParts))
+            out << normalWord(w);
+    std::sort(out.begin(), out.end());
+    return out.join(QLatin1Char(' '));
+}
+
+// Whether two values of a field are the same.
+bool sameValue(const QString& field, const QString& a, const QString& b)
+{
+    if (phoneFields().contains(field))
+        return phoneKey(a) == phoneKey(b) && !phoneKey(a).isEmpty();
+    // Letter case and "ё" for "е" make no different value.
+    return normalWord(a.trimmed()) == normalWord(b.trimmed());
+}
+
+// Union-find over the members of one name.
+int root(std::vector<int>& parent, int i)
+{
+    while (parent[std::size_t(i)] != i) {
+        parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+        i = parent[std::size_t(i)];
+    }
+    return i;
+}
+
+} // namespace
+
+const QStringList& phoneFields()
+{
+    static const QStringList f{"JOB_TEL1",  "JOB_TEL2",  "JOB_TEL3", "JOB_TEL4", "JOB_FAX",
+                               "HOME_TEL1", "HOME_TEL2", "HOME_FAX", "CELLULAR"};
+    return f;
+}
+
+const QStringList& mailFields()
+{
+    static const QStringList f{"JOB_EMAIL", "HOME_EMAIL"};
+    return f;
+}
+
+QString nameKey(const Values& c)
+{
+    const QString person =
+        words({c.value(QStringLiteral("FAM")), c.value(QStringLiteral("FIRST_NAME")),
+               c.value(QStringLiteral("MID_NAME"))});
+    if (!person.isEmpty())
+        return person;
+    const QString org = words({c.value(QStringLiteral("JOB_ORG"))});
+    return org.isEmpty() ? QString() : QStringLiteral("#") + org;
+}
+
+QString phoneKey(const QString& number)
+{
+    QString digits;
+    digits.reserve(number.size());
+    for (const QChar ch : number)
+        if (ch.isDigit())
+            digits += ch;
+    // Fewer digits than an extension are no number to compare.
+    if (digits.size() < 5)
+        return {};
+    if (digits.size() == 11 && digits.at(0) == QLatin1Char('8'))
+        digits[0] = QLatin1Char('7');
+    return digits;
+}
+
+QString mailKey(const QString& address)
+{
+    const QString a = address.trimmed().toLower();
+    return a.contains(QLatin1Char('@')) ? a : QString();
+}
+
+std::vector<Pair> find(const std::vector<Values>& contacts, int firstNew)
+{
+    QHash<QString, std::vector<int>> byName;
+    byName.reserve(int(contacts.size()));
+    for (int i = 0; i < int(contacts.size()); ++i) {
+        const QString key = nameKey(contacts[std::size_t(i)]);
+        if (!key.isEmpty())
+            byName[key].push_back(i);
+    }
+    std::vector<Pair> pairs;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        const std::vector<int>& members = it.value();
+        if (members.size() < 2 || members.back() < firstNew)
+            continue;
+        std::vector<int> parent(members.size());
+        std::iota(parent.begin(), parent.end(), 0);
+        QHash<QString, int> owner;
+        for (int m = 0; m < int(members.size()); ++m) {
+            const Values& c = contacts[std::size_t(members[std::size_t(m)])];
+            auto link = [&](const QString& key) {
+                if (key.isEmpty())
+                    return;
+                auto o = owner.constFind(key);
+                if (o == owner.cend()) {
+                    owner.insert(key, m);
+                    return;
+                }
+                const int a = root(parent, o.value()), b = root(parent, m);
+                parent[std::size_t(std::max(a, b))] = std::min(a, b);
+            };
+            for (const QString& f : phoneFields())
+                link(phoneKey(c.value(f)));
+            for (const QString& f : mailFields())
+                link(mailKey(c.value(f)));
+        }
+        // Each member joins the first member of its group.
+        for (int m = 1; m < int(members.size()); ++m) {
+            const int r = root(parent, m);
+            if (r != m && members[std::size_t(m)] >= firstNew)
+                pairs.push_back({members[std::size_t(r)], members[std::size_t(m)]});
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return a.kept != b.kept ? a.kept < b.kept : a.other < b.other;
+    });
+    return pairs;
+}
+
+QString defaultLabel(const QString& field)
+{
+    static const QHash<QString, QString> titles = [] {
+        QHash<QString, QString> t;
+        for (const dac::FieldDef& d : DMFields::mainFields(nullptr))
+            t.insert(d.name, d.displayLabel.isEmpty() ? d.name : d.displayLabel);
+        return t;
+    }();
+    return titles.value(field, field);
+}
+
+int fieldSize(const QString& field)
+{
+    static const QHash<QString, int> sizes = [] {
+        QHash<QString, int> s;
+        for (const dac::FieldDef& d : DMFields::mainFields(nullptr))
+            s.insert(d.name, d.size);
+        return s;
+    }();
+    return sizes.value(field, 0);
+}
+
+Values merge(const Values& kept, const Values& other, QString* error, const Labeller& label)
+{
+    Values out = kept;
+    QStringList notes;
+    QStringList done;
+    // Values of a kind: the other's values the kept contact lacks fill the
+    // same field when it is empty, else the first empty field of the kind.
+    for (const QStringList& kind : kinds()) {
+        QStringList missing;
+        QStringList missingFrom;
+        for (const QString& f : kind) {
+            const QString v = other.value(f).trimmed();
+            if (v.isEmpty())
+                continue;
+            const bool present = std::any_of(kind.begin(), kind.end(), [&](const QString& g) {
+                return !out.value(g).trimmed().isEmpty() && sameValue(f, out.value(g), v);
+            });
+            if (present)
+                continue;
+            if (out.value(f).trimmed().isEmpty()) {
+                out.insert(f, v);
+            } else {
+                missing << v;
+                missingFrom << f;
+            }
+        }
+        for (int i = 0; i < missing.size(); ++i) {
+            auto slot = std::find_if(kind.begin(), kind.end(), [&](const QString& g) {
+                return out.value(g).trimmed().isEmpty();
+            });
+            if (slot != kind.end())
+                out.insert(*slot, missing[i]);
+            else
+                notes << label(missingFrom[i]) + QStringLiteral(": ") + missing[i];
+        }
+        done += kind;
+    }
+    // Every other field: an empty one takes the other's value, a different
+    // one is noted.
+    QStringList rest = other.keys();
+    rest.sort();
+    for (const QString& f : rest) {
+        if (done.contains(f) || f == kNotes || f == QLatin1String("NUM_MAIN"))
+            continue;
+        const QString v = other.value(f).trimmed();
+        if (v.isEmpty())
+            continue;
+        if (out.value(f).trimmed().isEmpty())
+            out.insert(f, v);
+        else if (!quietField(f) && !sameValue(f, out.value(f), v))
+            notes << label(f) + QStringLiteral(": ") + v;
+    }
+    // The notes: the kept ones, the other's, then the values noted above.
+    QStringList parts;
+    const QString keptNotes = out.value(kNotes).trimmed();
+    const QString otherNotes = other.value(kNotes).trimmed();
+    if (!keptNotes.isEmpty())
+        parts << keptNotes;
+    if (!otherNotes.isEmpty() && !keptNotes.contains(otherNotes, Qt::CaseInsensitive))
+        parts << otherNotes;
+    parts += notes;
+    const QString merged = parts.join(QLatin1Char('\n'));
+    const int limit = fieldSize(kNotes);
+    if (limit > 0 && merged.size() > limit) {
+        if (error)
+            *error = label(kNotes);
+        return {};
+    }
+    if (!merged.isEmpty())
+        out.insert(kNotes, merged);
+    if (error)
+        error->clear();
+    return out;
+}
+
+} // namespace Duplicates

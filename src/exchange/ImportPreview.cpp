@@ -1,0 +1,120 @@
+#include "ImportPreview.h"
+
+#include "IniLang.h"
+
+#include <QAbstractTableModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The records as rows; the list is read where it lies, never copied.
+class PreviewModel : public QAbstractTableModel
+{
+public:
+    PreviewModel(const std::vector<ContactRecord>& records, QObject* parent)
+        : QAbstractTableModel(parent), records_(records)
+    {
+        const char* const titles[][2] = {{"Фамилия", "M1621"},  {"Имя", "M1622"},
+                                         {"Отчество", "M1623"}, {"Организация", "M1624"},
+                                         {"Телефон", "M1625"},  {"E-mail", "M1626"},
+                                         {"Группа", "M1627"}};
+        for (const auto& t : titles)
+            titles_ << GetMiscText(QString::fromUtf8(t[0]), QLatin1String(t[1]));
+    }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(records_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(titles_.size());
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role == Qt::DisplayRole && o == Qt::Horizontal)
+            return titles_.value(section);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const ContactRecord& r = records_[std::size_t(index.row())];
+        const auto first = [&r](std::initializer_list<const char*> columns) {
+            for (const char* c : columns)
+                if (!r.text(QLatin1String(c)).isEmpty())
+                    return r.text(QLatin1String(c));
+            return QString();
+        };
+        switch (index.column()) {
+        case 0:
+            return r.text(QStringLiteral("FAM"));
+        case 1:
+            return r.text(QStringLiteral("FIRST_NAME"));
+        case 2:
+            return r.text(QStringLiteral("MID_NAME"));
+        case 3:
+            return r.text(QStringLiteral("JOB_ORG"));
+        case 4:
+            return first({"CELLULAR", "JOB_TEL1", "HOME_TEL1", "JOB_TEL2", "HOME_TEL2"});
+        case 5:
+            return first({"JOB_EMAIL", "HOME_EMAIL"});
+        case 6:
+            return r.group;
+        default:
+            return {};
+        }
+    }
+
+private:
+    const std::vector<ContactRecord>& records_;
+    QStringList titles_;
+};
+
+} // namespace
+
+TFormImportPreview::TFormImportPreview(const std::vector<ContactRecord>& records, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormImportPreview"));
+    setWindowTitle(QStringLiteral("Загрузка контактов"));
+    resize(760, 420);
+
+    LabelCount = new QLabel(this);
+    LabelCount->setObjectName(QStringLiteral("LabelCount"));
+    GridPreview = new QTableView(this);
+    GridPreview->setObjectName(QStringLiteral("GridPreview"));
+    GridPreview->setModel(new PreviewModel(records, GridPreview));
+    GridPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridPreview->verticalHeader()->setDefaultSectionSize(GridPreview->fontMetrics().height() + 6);
+    GridPreview->horizontalHeader()->setStretchLastSection(true);
+    BitBtnOk = new QPushButton(QStringLiteral("Загрузить"), this);
+    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
+    BitBtnOk->setDefault(true);
+    BitBtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelCount);
+    layout->addWidget(GridPreview, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(BitBtnOk);
+    row->addWidget(BitBtnCancel);
+    layout->addLayout(row);
+
+    connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    TranslateForms({this}, LangFile);
+    LabelCount->setText(
+        GetMiscText(QStringLiteral("Будут созданы контакты: %1"), QStringLiteral("M1628"))
+            .arg(records.size()));
+    GridPreview->setAccessibleName(LabelCount->text());
+}

@@ -1,0 +1,191 @@
+#include "VCardExchange.h"
+
+#include "AppInfo.h"
+#include "ContactImport.h"
+#include "DMUnit.h"
+#include "DbError.h"
+#include "ImportPreview.h"
+#include "IniLang.h"
+#include "LongWork.h"
+#include "Prompt.h"
+#include "Statement.h"
+#include "Transaction.h"
+#include "VCardReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace VCardExchange {
+
+int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Version version,
+          const std::function<bool(int)>& progress)
+{
+    dac::Transaction tr(&dm.IBPhones, {QStringLiteral("read_committed"), QStringLiteral("read")},
+                        dac::Transaction::EndAction::Rollback);
+    QString sql = QStringLiteral("select m.*, g.GROUP_NAME from MAIN m left join GROUPS g "
+                                 "on g.GR_NUM = m.GR_NUM");
+    std::vector<QVariant> params;
+    if (selection.scope == Selection::Scope::Group && selection.group != 1) {
+        sql += QStringLiteral(" where m.GR_NUM = ?");
+        params.push_back(selection.group);
+    }
+    sql += QStringLiteral(" order by m.FAM, m.FIRST_NAME, m.NUM_MAIN");
+    dac::Statement stmt(tr, sql, false);
+    const auto& columns = stmt.output().columns();
+    int keyColumn = -1;
+    QStringList names;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        names << columns[std::size_t(i)].alias.toUpper();
+        if (names.last() == QLatin1String("NUM_MAIN"))
+            keyColumn = i;
+    }
+    stmt.openCursor(tr, params);
+    QByteArray row;
+    QByteArray buf;
+    int written = 0;
+    const auto flush = [&] {
+        if (out->write(buf) != buf.size())
+            throw dac::DbError(out->errorString());
+        buf.clear();
+    };
+    while (stmt.fetch(&row)) {
+        if (selection.scope == Selection::Scope::Selected &&
+            !selection.keys.contains(stmt.output().value(row, keyColumn).toInt()))
+            continue;
+        ContactRecord r;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = stmt.output().value(row, i);
+            if (names[i] == QLatin1String("GROUP_NAME"))
+                r.group = v.toString();
+            else
+                r.set(names[i], v);
+        }
+        buf += VCardWriter::card(r, version);
+        if (buf.size() >= (1 << 16))
+            flush();
+        ++written;
+        if (progress && !progress(written)) {
+            stmt.closeCursor();
+            return -1;
+        }
+    }
+    stmt.closeCursor();
+    flush();
+    tr.rollback();
+    return written;
+}
+
+bool read(QIODevice* in, std::vector<ContactRecord>& records,
+          const std::function<bool(int)>& progress)
+{
+    VCardReader reader(in);
+    while (std::optional<ContactRecord> r = reader.next()) {
+        records.push_back(std::move(*r));
+        if (progress && !progress(int(records.size())))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString filter30()
+{
+    return GetMiscText(QStringLiteral("vCard 3.0 (*.vcf)"), QStringLiteral("M1612"));
+}
+QString filter40()
+{
+    return GetMiscText(QStringLiteral("vCard 4.0 (*.vcf)"), QStringLiteral("M1613"));
+}
+
+QString lastFolder;
+
+} // namespace
+
+void exportContacts(TDM& dm, const Selection& selection, QWidget* parent)
+{
+    Prompt::FileRequest r;
+    r.mode = Prompt::FileRequest::Mode::Save;
+    r.caption = GetMiscText(QStringLiteral("Экспорт контактов в vCard"), QStringLiteral("M1614"));
+    r.filter = filter30() + QStringLiteral(";;") + filter40();
+    r.directory = lastFolder.isEmpty() ? AppInfo::settingsFolder() : lastFolder;
+    if (!Prompt::file(r) || r.path.isEmpty())
+        return;
+    QString path = r.path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".vcf");
+    lastFolder = QFileInfo(path).path();
+    const VCardWriter::Version version =
+        r.selectedFilter == filter40() ? VCardWriter::Version::V40 : VCardWriter::Version::V30;
+    QString failure;
+    int written = 0;
+    try {
+        // Beside its place until complete: a failure leaves the old file as it was.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            failure = file.errorString();
+        } else {
+            LongWork work(parent, GetMiscText(QStringLiteral("Записано контактов: %1"),
+                                              QStringLiteral("M1610")));
+            written = write(dm, selection, &file, version, [&work](int n) { return work.step(n); });
+            if (written < 0)
+                return; // cancelled: the old file stays
+            if (!file.commit())
+                failure = file.errorString();
+        }
+    } catch (const dac::DbError& e) {
+        failure = e.text();
+    }
+    if (!failure.isEmpty()) {
+        Prompt::error(
+            GetMiscText(QStringLiteral("Не удалось записать файл %1: %2"), QStringLiteral("M1615"))
+                .arg(QDir::toNativeSeparators(path), failure));
+        return;
+    }
+    Prompt::show(
+        GetMiscText(QStringLiteral("Записано контактов: %1"), QStringLiteral("M1610")).arg(written),
+        Prompt::Icon::Information);
+}
+
+bool importContacts(TDM& dm, QWidget* parent)
+{
+    Prompt::FileRequest r;
+    r.mode = Prompt::FileRequest::Mode::Open;
+    r.caption = GetMiscText(QStringLiteral("Загрузка контактов из vCard"), QStringLiteral("M1616"));
+    r.filter = GetMiscText(QStringLiteral("Файлы vCard (*.vcf *.vcard);;Все файлы (*)"),
+                           QStringLiteral("M1617"));
+    r.directory = lastFolder.isEmpty() ? AppInfo::settingsFolder() : lastFolder;
+    if (!Prompt::file(r) || r.path.isEmpty())
+        return false;
+    lastFolder = QFileInfo(r.path).path();
+    QFile file(r.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompt::error(
+            GetMiscText(QStringLiteral("Не удалось прочитать файл %1: %2"), QStringLiteral("M1618"))
+                .arg(QDir::toNativeSeparators(r.path), file.errorString()));
+        return false;
+    }
+    std::vector<ContactRecord> records;
+    {
+        LongWork work(
+            parent, GetMiscText(QStringLiteral("Прочитано карточек: %1"), QStringLiteral("M1620")));
+        if (!read(&file, records, [&work](int n) { return work.step(n); }))
+            return false;
+    }
+    if (records.empty()) {
+        Prompt::show(
+            GetMiscText(QStringLiteral("В файле нет карточек vCard."), QStringLiteral("M1611")),
+            Prompt::Icon::Warning);
+        return false;
+    }
+    TFormImportPreview preview(records, parent);
+    if (Prompt::exec(&preview) != QDialog::Accepted)
+        return false;
+    ContactImport import(dm, parent);
+    import.defaultGroup = dm.CurrentGroup > 0 ? dm.CurrentGroup : 1;
+    return import.run(std::move(records)) == ContactImport::Outcome::Stored;
+}
+
+} // namespace VCardExchange

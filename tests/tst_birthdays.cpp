@@ -1,0 +1,334 @@
+// The coming birthdays: their days across the year's end and on 29 February,
+// the list window with its dial buttons, the reminder on the day through a set
+// clock, and the option that turns them off.
+
+#include "AppInfo.h"
+#include "BirthdayList.h"
+#include "Birthdays.h"
+#include "Clock.h"
+#include "Fakes.h"
+#include "IniFile.h"
+#include "Message.h"
+#include "Options.h"
+#include "Scheduler.h"
+#include "TestDb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using Kind = Launcher::Request::Kind;
+
+class TestBirthdays : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void days_data();
+    void days();
+    void listOrderNamesAndNumbers();
+    void listReadsTheIndex();
+    void listAtStartAndOnEachNewDay();
+    void reminderOnceOnTheDay();
+    void manyBirthdaysRaiseAFewWindows();
+    void optionOffShowsNothing();
+    void dialButtons();
+    void optionsRoundTrip();
+
+private:
+    void setClock(const QDate& d, int hour = 9) { now_ = QDateTime(d, QTime(hour, 0, 10)); }
+    void addContact(int key, const QString& born, const QString& fam = "Иванов",
+                    const QString& cell = "null", const QString& home = "null");
+    QString settings() const { return dm_->settingsFile(); }
+    QList<TFormMessage*> reminders() const { return scheduler_->reminderWindows(); }
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<RecordingLauncher> launcher_;
+    TFormScheduler* scheduler_ = nullptr;
+    QDateTime now_;
+};
+
+void TestBirthdays::initTestCase()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    Clock::setSource([this] { return now_; });
+}
+
+void TestBirthdays::cleanupTestCase()
+{
+    Clock::setSource({});
+    DM = nullptr;
+    dm_.reset();
+    db_.reset();
+}
+
+void TestBirthdays::init()
+{
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    launcher_ = std::make_unique<RecordingLauncher>();
+    TestDb::execIn(*dm_, "delete from MAIN");
+    QFile::remove(settings());
+    setClock(QDate(2026, 3, 10));
+    scheduler_ = new TFormScheduler;
+    FormScheduler = scheduler_;
+    FormBirthdays = new TFormBirthdays;
+}
+
+void TestBirthdays::cleanup()
+{
+    delete FormBirthdays;
+    delete scheduler_;
+    scheduler_ = nullptr;
+    launcher_.reset();
+    prompts_.reset();
+}
+
+void TestBirthdays::addContact(int key, const QString& born, const QString& fam,
+                               const QString& cell, const QString& home)
+{
+    const auto text = [](const QString& v) { return v == "null" ? v : "'" + v + "'"; };
+    TestDb::execIn(*dm_, QString("insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, BITHDAY, CELLULAR, "
+                                 "HOME_TEL1, JOB_ORG) values (%1, %2, 'Пётр', %3, %4, %5, 'Заря')")
+                             .arg(key)
+                             .arg(text(fam), text(born), text(cell), text(home)));
+}
+
+// ---------------------------------------------------------------------------
+// The days
+
+void TestBirthdays::days_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("born");
+    QTest::addColumn<QDate>("on"); // null: not listed
+    QTest::addColumn<int>("age");
+
+    const QDate none;
+    const QDate mar10(2026, 3, 10);
+    QTest::newRow("today") << mar10 << 7 << "1980-03-10" << mar10 << 46;
+    QTest::newRow("last day of the window")
+        << mar10 << 7 << "1980-03-16" << QDate(2026, 3, 16) << 46;
+    QTest::newRow("day after the window") << mar10 << 7 << "1980-03-17" << none << 0;
+    QTest::newRow("yesterday") << mar10 << 7 << "1980-03-09" << none << 0;
+    QTest::newRow("one day, tomorrow") << mar10 << 1 << "1980-03-11" << none << 0;
+    QTest::newRow("a year, yesterday next year")
+        << mar10 << 365 << "1980-03-09" << QDate(2027, 3, 9) << 47;
+    const QDate dec28(2026, 12, 28);
+    QTest::newRow("Dec 31 before the year's end")
+        << dec28 << 7 << "1990-12-31" << QDate(2026, 12, 31) << 36;
+    QTest::newRow("Jan 1 after the year's end")
+        << dec28 << 7 << "1990-01-01" << QDate(2027, 1, 1) << 37;
+    QTest::newRow("Jan 3, the window's last day")
+        << dec28 << 7 << "1990-01-03" << QDate(2027, 1, 3) << 37;
+    QTest::newRow("Jan 4, past the window") << dec28 << 7 << "1990-01-04" << none << 0;
+    QTest::newRow("Dec 27, before the window") << dec28 << 7 << "1990-12-27" << none << 0;
+    QTest::newRow("29 Feb in a common year: 28 Feb")
+        << QDate(2027, 2, 25) << 7 << "2000-02-29" << QDate(2027, 2, 28) << 27;
+    QTest::newRow("29 Feb, the window ends on 28 Feb")
+        << QDate(2027, 2, 22) << 7 << "2000-02-29" << QDate(2027, 2, 28) << 27;
+    QTest::newRow("29 Feb, today is 28 Feb")
+        << QDate(2027, 2, 28) << 1 << "2000-02-29" << QDate(2027, 2, 28) << 27;
+    QTest::newRow("29 Feb, the window starts on 1 Mar")
+        << QDate(2027, 3, 1) << 7 << "2000-02-29" << none << 0;
+    QTest::newRow("29 Feb in a leap year")
+        << QDate(2028, 2, 25) << 7 << "2000-02-29" << QDate(2028, 2, 29) << 28;
+    QTest::newRow("29 Feb, leap year, window ends on 28 Feb")
+        << QDate(2028, 2, 22) << 7 << "2000-02-29" << none << 0;
+    QTest::newRow("28 Feb is not moved in a leap year")
+        << QDate(2028, 2, 29) << 1 << "2001-02-28" << none << 0;
+    QTest::newRow("29 Feb across the year's end into a common year")
+        << QDate(2026, 12, 1) << 90 << "2000-02-29" << QDate(2027, 2, 28) << 27;
+    QTest::newRow("no birth year") << mar10 << 7 << "1900-03-12" << QDate(2026, 3, 12) << 0;
+    QTest::newRow("year 1 stands for none")
+        << mar10 << 7 << "0001-03-12" << QDate(2026, 3, 12) << 0;
+    QTest::newRow("born this very day") << mar10 << 7 << "2026-03-10" << mar10 << 0;
+}
+
+void TestBirthdays::days()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, days);
+    QFETCH(QString, born);
+    QFETCH(QDate, on);
+    QFETCH(int, age);
+    addContact(1, born);
+    addContact(2, "null");
+    const std::vector<Birthday> list = BirthdayRules::coming(*dm_, today, days);
+    QCOMPARE(list.size(), std::size_t(on.isValid() ? 1 : 0));
+    if (on.isValid()) {
+        QCOMPARE(list[0].date, on);
+        QCOMPARE(list[0].age, age);
+        // The reminder's day is the list's.
+        QCOMPARE(BirthdayRules::next(list[0].born, today), on);
+    }
+}
+
+void TestBirthdays::listOrderNamesAndNumbers()
+{
+    addContact(1, "1970-03-12", "Яковлев", "null", "111");
+    addContact(2, "1971-03-11", "Борисов", "222", "333");
+    addContact(3, "1972-03-12", "Андреев");
+    addContact(4, "1973-03-12", "");
+    TestDb::execIn(*dm_, "update MAIN set FIRST_NAME = null where NUM_MAIN = 4");
+    const std::vector<Birthday> list = BirthdayRules::coming(*dm_, QDate(2026, 3, 10), 7);
+    QStringList names;
+    for (const Birthday& b : list)
+        names << b.name;
+    // By day, then by name; a contact without a name shows its organisation.
+    QCOMPARE(names, QStringList({"Борисов Пётр", "Андреев Пётр", "Заря", "Яковлев Пётр"}));
+    QCOMPARE(list[0].numbers, QStringList({"222", "333"})); // mobile first
+    QCOMPARE(list[3].numbers, QStringList({"111"}));
+    QVERIFY(list[1].numbers.isEmpty());
+}
+
+void TestBirthdays::listReadsTheIndex()
+{
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select NUM_MAIN from MAIN where (EXTRACT(MONTH FROM BITHDAY) * 100 + "
+            "EXTRACT(DAY FROM BITHDAY)) between 1 and 2";
+    const QString plan = q.plan();
+    QVERIFY2(plan.contains("IDX_MAIN_BIRTHDAY"), qPrintable(plan));
+}
+
+// ---------------------------------------------------------------------------
+// The check: list, reminders, option
+
+void TestBirthdays::listAtStartAndOnEachNewDay()
+{
+    addContact(1, "1980-03-12");
+    scheduler_->runBirthdayCheck(); // at start
+    QVERIFY(FormBirthdays->isVisible());
+    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), 1);
+    QCOMPARE(FormBirthdays->ListBirthdays->item(0, 2)->text(), QString("46"));
+    FormBirthdays->BitBtn1->click();
+    QVERIFY(!FormBirthdays->isVisible());
+
+    setClock(QDate(2026, 3, 10), 10);
+    scheduler_->TimerSchedulerTimer(); // the same day: not listed again
+    QVERIFY(!FormBirthdays->isVisible());
+
+    setClock(QDate(2026, 3, 11), 0);
+    scheduler_->TimerSchedulerTimer(); // a new day
+    QVERIFY(FormBirthdays->isVisible());
+
+    setClock(QDate(2026, 3, 13), 0);
+    scheduler_->TimerSchedulerTimer(); // nothing to come: hidden
+    QVERIFY(!FormBirthdays->isVisible());
+    QVERIFY(prompts_->messages.empty());
+}
+
+void TestBirthdays::reminderOnceOnTheDay()
+{
+    addContact(1, "1980-03-10", "Иванов", "+7 900 1");
+    addContact(2, "1980-03-11", "Петров");
+    scheduler_->runBirthdayCheck();
+    QCOMPARE(reminders().size(), 1);
+    TFormMessage* w = reminders()[0];
+    QCOMPARE(w->lbTask->text(), QString("Иванов Пётр"));
+    QCOMPARE(w->lbTime->text(), QString("46"));
+    QCOMPARE(w->lbDesc->text(), QString("+7 900 1"));
+    QCOMPARE(launcher_->count(Kind::PlaySound), 1);
+    w->BitBtn1->click();
+
+    // Every later check of the day, and a restart on the same day, stay quiet.
+    setClock(QDate(2026, 3, 10), 12);
+    scheduler_->TimerSchedulerTimer();
+    delete scheduler_;
+    scheduler_ = FormScheduler = new TFormScheduler;
+    scheduler_->runBirthdayCheck();
+    QCOMPARE(reminders().size(), 0);
+    QCOMPARE(launcher_->count(Kind::PlaySound), 1);
+
+    // A contact whose birthday is today, added later on the day, is reminded of.
+    addContact(3, "1990-03-10", "Сидоров");
+    setClock(QDate(2026, 3, 10), 13);
+    scheduler_->TimerSchedulerTimer();
+    QCOMPARE(reminders().size(), 1);
+    QCOMPARE(reminders()[0]->lbTask->text(), QString("Сидоров Пётр"));
+
+    // The next day brings the next birthday.
+    setClock(QDate(2026, 3, 11), 0);
+    scheduler_->TimerSchedulerTimer();
+    QCOMPARE(reminders().size(), 2);
+    QCOMPARE(reminders()[1]->lbTask->text(), QString("Петров Пётр"));
+    QCOMPARE(reminders()[1]->lbDesc->text(), QString());
+}
+
+void TestBirthdays::manyBirthdaysRaiseAFewWindows()
+{
+    const int many = int(BirthdayCheck::kMaxReminders) + 2;
+    for (int key = 1; key <= many; ++key)
+        addContact(key, "1980-03-10");
+    scheduler_->runBirthdayCheck();
+    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), many);
+    QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+    setClock(QDate(2026, 3, 10), 10);
+    scheduler_->TimerSchedulerTimer();
+    QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+}
+
+void TestBirthdays::optionOffShowsNothing()
+{
+    addContact(1, "1980-03-10");
+    BirthdaySettings off;
+    off.on = false;
+    QVERIFY(off.write(settings()));
+    scheduler_->runBirthdayCheck();
+    setClock(QDate(2026, 3, 10), 10);
+    scheduler_->TimerSchedulerTimer();
+    QVERIFY(!FormBirthdays->isVisible());
+    QCOMPARE(reminders().size(), 0);
+    QCOMPARE(launcher_->count(Kind::PlaySound), 0);
+}
+
+void TestBirthdays::dialButtons()
+{
+    addContact(1, "1980-03-10", "Иванов", "+7 900 1", "+7 495 2");
+    addContact(2, "1980-03-11", "Петров");
+    scheduler_->runBirthdayCheck();
+    QToolButton* dial = FormBirthdays->dialButton(0);
+    QVERIFY(dial);
+    QVERIFY(!dial->accessibleName().isEmpty());
+    QVERIFY(!FormBirthdays->dialButton(1)); // no number, no button
+    dial->click();
+    QCOMPARE(launcher_->requests.back().target, QString("tel:+7 900 1"));
+    dial->menu()->actions()[1]->trigger();
+    QCOMPARE(launcher_->requests.back().target, QString("tel:+7 495 2"));
+}
+
+void TestBirthdays::optionsRoundTrip()
+{
+    MemoryCredentialStore store;
+    TFormOptions options;
+    options.show();
+    QVERIFY(options.cbBirthdays->isChecked());
+    QCOMPARE(options.seBirthdayDays->value(), 7);
+    QVERIFY(!options.seBirthdayDays->accessibleName().isEmpty());
+    options.cbBirthdays->setChecked(false);
+    options.seBirthdayDays->setValue(14);
+    options.SaveBirthdayOptions();
+    const BirthdaySettings s = BirthdaySettings::read(settings());
+    QVERIFY(!s.on);
+    QCOMPARE(s.days, 14);
+    IniFile(settings()).writeInteger("Birthdays", "Days", 9999);
+    QCOMPARE(BirthdaySettings::read(settings()).days, BirthdaySettings::kMaxDays);
+}
+
+QTEST_MAIN(TestBirthdays)
+#include "tst_birthdays.moc"

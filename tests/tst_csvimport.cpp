@@ -1,0 +1,190 @@
+// Comma-separated files in: encodings, separators, quoting, the headings of
+// the common exports, and the import through the shared pipeline.
+
+#include "CsvMapping.h"
+#include "CsvReader.h"
+#include "MailCsv.h"
+
+#include <QBuffer>
+#include <QStringEncoder>
+#include <QtTest>
+
+namespace {
+
+using Table = QList<QStringList>;
+
+const Table kTable{
+    {"Фамилия", "Имя", "Телефон", "Заметки"},
+    {"Иванов", "Пётр", "+7 (495) 123-45-67", "первая строка\r\nвторая, с запятой"},
+    {"O\"Brien; Jr", "Шон", "8 916 000-00-00", "tab\there"},
+    {"", "Ёлка", "", ""},
+};
+
+QString csvText(const Table& table, QChar sep)
+{
+    QString out;
+    for (const QStringList& row : table) {
+        QStringList cells;
+        for (QString c : row) {
+            if (c.contains(sep) || c.contains('"') || c.contains('\n') || c.contains('\t'))
+                c = '"' + c.replace("\"", "\"\"") + '"';
+            cells << c;
+        }
+        out += cells.join(sep) + "\r\n";
+    }
+    return out;
+}
+
+QByteArray encoded(const QString& text, CsvReader::Encoding e, bool bom)
+{
+    switch (e) {
+    case CsvReader::Encoding::Cp1251: {
+        QStringEncoder enc("windows-1251");
+        return enc.encode(text);
+    }
+    case CsvReader::Encoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case CsvReader::Encoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2) + QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    default:
+        return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    }
+}
+
+Table readAll(QByteArray bytes, CsvReader::Encoding* enc = nullptr, QChar* sep = nullptr)
+{
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    CsvReader reader(&buf);
+    Table out;
+    QStringList rec;
+    while (reader.readRecord(rec))
+        out << rec;
+    if (enc)
+        *enc = reader.encoding();
+    if (sep)
+        *sep = reader.separator();
+    return out;
+}
+
+} // namespace
+
+class TestCsvImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsEachEncodingAndSeparator_data();
+    void readsEachEncodingAndSeparator();
+    void recordsAcrossChunkBoundaries();
+    void headingsRecognised_data();
+    void headingsRecognised();
+    void ownExportMappedAsWritten();
+    void mappingKeptAsSetting();
+};
+
+void TestCsvImport::readsEachEncodingAndSeparator_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<QChar>("sep");
+    const QList<QPair<const char*, QPair<CsvReader::Encoding, bool>>> encodings{
+        {"utf8", {CsvReader::Encoding::Utf8, false}},
+        {"utf8-bom", {CsvReader::Encoding::Utf8, true}},
+        {"cp1251", {CsvReader::Encoding::Cp1251, false}},
+        {"utf16le", {CsvReader::Encoding::Utf16LE, true}},
+        {"utf16be", {CsvReader::Encoding::Utf16BE, true}}};
+    for (const auto& [name, e] : encodings)
+        for (const QChar sep : {QChar(','), QChar(';'), QChar('\t')})
+            QTest::addRow("%s %s", name, sep == '\t' ? "tab" : QString(sep).toLatin1().constData())
+                << int(e.first) << e.second << sep;
+}
+
+void TestCsvImport::readsEachEncodingAndSeparator()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, bom);
+    QFETCH(QChar, sep);
+    const auto e = CsvReader::Encoding(encoding);
+    CsvReader::Encoding found;
+    QChar foundSep;
+    const Table got = readAll(encoded(csvText(kTable, sep), e, bom), &found, &foundSep);
+    QCOMPARE(int(found), encoding);
+    QCOMPARE(foundSep, sep);
+    QCOMPARE(got, kTable);
+}
+
+void TestCsvImport::recordsAcrossChunkBoundaries()
+{
+    // Far more than one chunk, with multi-byte letters, doubled quotes and
+    // line breaks falling on every offset; no line break after the last.
+    Table table;
+    for (int i = 0; i < 4000; ++i)
+        table << QStringList{QString::number(i), QString("Щука \"%1\"\nж").arg(i),
+                             QString(i % 7, QChar(0x0416))};
+    QString text = csvText(table, ',');
+    text.chop(2);
+    QCOMPARE(readAll(encoded(text, CsvReader::Encoding::Utf8, false)), table);
+    QCOMPARE(readAll(encoded(text, CsvReader::Encoding::Utf16LE, true)), table);
+}
+
+void TestCsvImport::headingsRecognised_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("field");
+    const char* rows[][2] = {
+        {"First Name", "FIRST_NAME"},
+        {"Last Name", "FAM"},
+        {"Business Phone", "JOB_TEL1"},
+        {"Mobile Phone", "CELLULAR"},
+        {"E-mail Address", "JOB_EMAIL"},
+        {"Home Fax", "HOME_FAX"},
+        {"Primary Email", "JOB_EMAIL"},
+        {"Work ZipCode", "JOB_ZIP"},
+        {"Given Name", "FIRST_NAME"},
+        {"Phone 1 - Value", "CELLULAR"},
+        {"Organization 1 - Name", "JOB_ORG"},
+        {"Фамилия", "FAM"},
+        {"Домашний факс", "HOME_FAX"},
+        {"Адрес эл. почты", "JOB_EMAIL"},
+        {"Nachname", "FAM"},
+        {"Telefon geschäftlich", "JOB_TEL1"},
+        {"  mobile   PHONE ", "CELLULAR"},
+        {"Unknown column", ""},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromLatin1(r[1]);
+}
+
+void TestCsvImport::headingsRecognised()
+{
+    QFETCH(QString, heading);
+    QFETCH(QString, field);
+    QCOMPARE(CsvMapping::recognise({heading, "x"}).value(0), field);
+}
+
+void TestCsvImport::ownExportMappedAsWritten()
+{
+    const QStringList headings = MailCsv::headings();
+    QVERIFY(CsvMapping::isOwnExport(headings));
+    const QStringList mapping = CsvMapping::recognise(headings);
+    QCOMPARE(mapping.size(), 38);
+    // The export writes the fourth work telephone under a fax heading.
+    QCOMPARE(mapping.at(headings.indexOf("Домашний факс")), QString("JOB_TEL4"));
+    QCOMPARE(mapping.at(headings.indexOf("Категории")), QString("GROUP_NAME"));
+    QVERIFY(!mapping.contains(QString()));
+    // The same field twice: the first value that is not empty wins.
+    QStringList row(38);
+    row[mapping.indexOf("CELLULAR", 30)] = "222";
+    row[mapping.indexOf("CELLULAR")] = " 111 ";
+    QCOMPARE(CsvMapping::apply(mapping, row).value("CELLULAR"), QString("111"));
+}
+
+void TestCsvImport::mappingKeptAsSetting()
+{
+    const QStringList m{"FAM", "", "JOB_TEL1", "NO_SUCH"};
+    QCOMPARE(CsvMapping::fromSetting(CsvMapping::toSetting(m)),
+             (QStringList{"FAM", "", "JOB_TEL1", ""}));
+}
+
+QTEST_GUILESS_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"

@@ -1,0 +1,191 @@
+// Likely duplicates: which contacts are paired, and a merge that loses
+// nothing.
+
+#include "DuplicateStore.h"
+#include "Duplicates.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+namespace {
+
+using Duplicates::Values;
+
+Values contact(const QString& fam, const QString& first, const QString& mid, const QString& phone,
+               const QString& mail, const QString& phoneField = "JOB_TEL1")
+{
+    Values v;
+    v["FAM"] = fam;
+    v["FIRST_NAME"] = first;
+    v["MID_NAME"] = mid;
+    if (!phone.isEmpty())
+        v[phoneField] = phone;
+    if (!mail.isEmpty())
+        v["JOB_EMAIL"] = mail;
+    return v;
+}
+
+} // namespace
+
+class TestDuplicates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pairs_data();
+    void pairs();
+    void groupsPairWithTheirFirstAndOnlyNewOnes();
+    void mergeLosesNothing();
+    void mergeRefusedWhenNotesOverflow();
+    void storedMergeIsOneChangeWithAJournalRow();
+};
+
+void TestDuplicates::pairs_data()
+{
+    QTest::addColumn<Values>("a");
+    QTest::addColumn<Values>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same name and phone")
+        << contact("Иванов", "Пётр", "", "+7 495 123-45-67", "")
+        << contact("Иванов", "Пётр", "", "7 (495) 1234567", "", "CELLULAR") << true;
+    QTest::newRow("8 and +7 alike") << contact("Иванов", "Пётр", "", "8 916 000 00 01", "")
+                                    << contact("Иванов", "Пётр", "", "+79160000001", "") << true;
+    QTest::newRow("case, ё, blanks, order")
+        << contact("ИВАНОВ ", "Пётр", "Сергеевич", "", "p@x.ru")
+        << contact("Сергеевич", " иванов", "петр", "", "P@X.RU") << true;
+    QTest::newRow("same name, nothing shared")
+        << contact("Иванов", "Пётр", "", "111-11-11", "a@x.ru")
+        << contact("Иванов", "Пётр", "", "222-22-22", "b@x.ru") << false;
+    QTest::newRow("other name, same phone")
+        << contact("Иванов", "Пётр", "", "111-11-11", "")
+        << contact("Петров", "Пётр", "", "111-11-11", "") << false;
+    QTest::newRow("middle name differs") << contact("Иванов", "Пётр", "Ильич", "", "a@x.ru")
+                                         << contact("Иванов", "Пётр", "", "", "a@x.ru") << false;
+    QTest::newRow("short numbers are no match") << contact("Иванов", "Пётр", "", "12", "")
+                                                << contact("Иванов", "Пётр", "", "12", "") << false;
+    Values org1, org2;
+    org1["JOB_ORG"] = "ООО Ромашка";
+    org1["JOB_TEL1"] = "495 111 22 33";
+    org2["JOB_ORG"] = "ооо  ромашка";
+    org2["JOB_FAX"] = "(495) 111-22-33";
+    QTest::newRow("organisations without a person") << org1 << org2 << true;
+    QTest::newRow("no name at all")
+        << contact("", "", "", "111-11-11", "") << contact("", "", "", "111-11-11", "") << false;
+}
+
+void TestDuplicates::pairs()
+{
+    QFETCH(Values, a);
+    QFETCH(Values, b);
+    QFETCH(bool, same);
+    const auto found = Duplicates::find({a, b});
+    QCOMPARE(found.size(), std::size_t(same ? 1 : 0));
+    if (same)
+        QVERIFY(found[0].kept == 0 && found[0].other == 1);
+}
+
+void TestDuplicates::groupsPairWithTheirFirstAndOnlyNewOnes()
+{
+    // 0 and 1 share a phone, 1 and 3 an address: one group of three; 2 stands
+    // apart. Records from 2 on are new.
+    const std::vector<Values> list{
+        contact("А", "Б", "", "1111111", ""), contact("А", "Б", "", "1111111", "x@y.z"),
+        contact("А", "Б", "", "5555555", ""), contact("А", "Б", "", "", "X@y.z")};
+    auto all = Duplicates::find(list);
+    QCOMPARE(all.size(), std::size_t(2));
+    QVERIFY(all[0].kept == 0 && all[0].other == 1);
+    QVERIFY(all[1].kept == 0 && all[1].other == 3);
+    auto fresh = Duplicates::find(list, 2);
+    QCOMPARE(fresh.size(), std::size_t(1));
+    QVERIFY(fresh[0].kept == 0 && fresh[0].other == 3);
+}
+
+void TestDuplicates::mergeLosesNothing()
+{
+    Values kept = contact("Иванов", "Пётр", "", "111-11-11", "p@x.ru");
+    kept["JOB_TEL2"] = "333-33-33";
+    kept["JOB_ORG"] = "Ромашка";
+    kept["NOTES"] = "старый друг";
+    kept["HOME_EMAIL"] = "home@x.ru";
+    Values other = contact("Иванов", "Пётр", "", "222-22-22", "P@X.RU");
+    other["CELLULAR"] = "111 11 11"; // the kept work number again
+    other["HOME_TEL1"] = "444-44-44";
+    other["JOB_ORG"] = "Лютик";
+    other["JOB_POST"] = "инженер";
+    other["HOME_EMAIL"] = "second@x.ru"; // no empty e-mail field is left
+    other["NOTES"] = "из телефона";
+    QString error;
+    const Values m =
+        Duplicates::merge(kept, other, &error, [](const QString& f) { return "<" + f + ">"; });
+    QVERIFY(error.isEmpty());
+    QCOMPARE(m["JOB_TEL1"], QString("111-11-11"));
+    QCOMPARE(m["JOB_TEL2"], QString("333-33-33"));
+    QCOMPARE(m["JOB_TEL3"], QString("222-22-22")); // the first empty telephone field
+    QCOMPARE(m["HOME_TEL1"], QString("444-44-44"));
+    QVERIFY(!m.contains("CELLULAR")); // a number already there is not repeated
+    QCOMPARE(m["JOB_EMAIL"], QString("p@x.ru"));
+    QCOMPARE(m["JOB_ORG"], QString("Ромашка"));
+    QCOMPARE(m["JOB_POST"], QString("инженер"));
+    QCOMPARE(m["NOTES"], QString("старый друг\nиз телефона\n<HOME_EMAIL>: second@x.ru\n"
+                                 "<JOB_ORG>: Лютик"));
+}
+
+void TestDuplicates::mergeRefusedWhenNotesOverflow()
+{
+    Values kept = contact("А", "Б", "", "", "");
+    Values other = kept;
+    kept["NOTES"] = QString(200, 'a');
+    other["NOTES"] = QString(60, 'b');
+    QString error;
+    QVERIFY(Duplicates::merge(kept, other, &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+}
+
+void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
+{
+    TestDb db;
+    QVERIFY(db.valid());
+    db.exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, GR_NUM, BITHDAY) "
+             "values (101, 'Иванов', 'Пётр', '8 916 111-22-33', 2, '1970-05-01')",
+             "insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, CELLULAR, JOB_EMAIL, NOTES) "
+             "values (102, 'иванов', 'Петр', '+7 916 1112233', 'p@x.ru', 'с выставки')",
+             "insert into MAIN (NUM_MAIN, FAM, FIRST_NAME) values (103, 'Сидоров', 'Ян')"});
+    auto dm = db.openCopy();
+    const auto stored = DuplicateStore::loadForCheck(*dm);
+    QCOMPARE(stored.size(), std::size_t(3));
+    const auto found = Duplicates::find(stored);
+    QCOMPARE(found.size(), std::size_t(1));
+    const int kept = stored[std::size_t(found[0].kept)].value("NUM_MAIN").toInt();
+    const int other = stored[std::size_t(found[0].other)].value("NUM_MAIN").toInt();
+    QCOMPARE(kept, 101);
+    QCOMPARE(other, 102);
+
+    auto journalRows = [&] {
+        dac::Query q;
+        q.setTransaction(&dm->IBTrJORNAL);
+        q.sql = "select count(*) from JORNAL";
+        q.open();
+        const int n = q.valueAt(0, 0).toInt();
+        q.close();
+        dm->IBTrJORNAL.commit();
+        return n;
+    };
+    const int journalBefore = journalRows();
+    QString error;
+    QVERIFY(DuplicateStore::merge(*dm, kept, other, &error));
+    QCOMPARE(journalRows(), journalBefore + 1);
+    QVERIFY(DuplicateStore::load(*dm, other).isEmpty());
+    const Values m = DuplicateStore::load(*dm, kept);
+    QCOMPARE(m["FAM"], QString("Иванов"));
+    QCOMPARE(m["JOB_TEL1"], QString("8 916 111-22-33"));
+    QVERIFY(!m.contains("CELLULAR")); // the same number is not kept twice
+    QCOMPARE(m["JOB_EMAIL"], QString("p@x.ru"));
+    QCOMPARE(m["NOTES"], QString("с выставки"));
+    QCOMPARE(m["BITHDAY"], QString("1970-05-01"));
+    QCOMPARE(m["GR_NUM"], QString("2"));
+    QVERIFY(DuplicateStore::load(*dm, 103).contains("FAM"));
+    // A contact that is gone cannot be merged.
+    QVERIFY(!DuplicateStore::merge(*dm, kept, other, &error));
+}
+
+QTEST_GUILESS_MAIN(TestDuplicates)
+#include "tst_duplicates.moc"
