@@ -3,11 +3,11 @@
 #include "ContactGenerator.h"
 #include "DMUnit.h"
 #include "Schema.h"
+#include "SchemaUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 
@@ -60,16 +60,15 @@ void openDatabase(TDM& dm, const QString& path)
     dm.IBPhones.databaseName = path;
     dm.IBPhones.params[0] = QStringLiteral("user_name=SYSDBA");
     dm.IBPhones.open();
+    // As the program's own connection does: a database kept from an earlier
+    // schema is brought up to this one (once; later runs find nothing to do).
+    SchemaUpgrade::run(dm.IBPhones, Schema::script());
 }
 
 QString contactsDatabase(int contacts)
 {
-    // Named after the schema script too: a changed schema gets a new database.
-    const QString schema = QString::number(qHash(Schema::script()) & 0xffffffffu, 16)
-                               .rightJustified(8, QLatin1Char('0'));
     const QString path =
-        QDir(cacheFolder())
-            .filePath(QStringLiteral("contacts-%1-%2.gdb").arg(contacts).arg(schema));
+        QDir(cacheFolder()).filePath(QStringLiteral("contacts-%1.gdb").arg(contacts));
     if (QFile::exists(path))
         return path;
     const QString part = path + QStringLiteral(".part");

@@ -9,11 +9,11 @@ class TDM;
 // Databases of generated contacts kept between runs, so a rerun does not fill
 // a million rows again: in the folder TELVARI_BENCH_CACHE names, else in
 // "telvari-bench" under the system's temporary folder. A database is filled
-// under a temporary name and renamed once complete; its name holds the
-// number of contacts and a fingerprint of the schema script.
+// under a temporary name and renamed once complete.
 QString contactsDatabase(int contacts);
 
-// Connects `dm` to the database file at `path` with the embedded engine.
+// Connects `dm` to the database file at `path` with the embedded engine and
+// upgrades its schema as the program's connection does.
 void openDatabase(TDM& dm, const QString& path);
 
 // The sizes named on the command line ("10k", "100k", "1M" or plain counts),

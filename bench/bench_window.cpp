@@ -157,6 +157,7 @@ void run(int n)
 
     QToolButton* all = FormMain->dfsToolBar3->ToolButtonAll;
     auto showAll = [&] { throughWindow(dm, [&] { all->click(); }); };
+    showAll(); // the first command of all pays for what is made once
     report(QStringLiteral("letter К"), throughWindow(dm, [&] { letterButton("К")->click(); }));
     report(QStringLiteral("ВСЁ"), throughWindow(dm, [&] { all->click(); }));
     report(QStringLiteral("rare letter Щ (no contact)"),

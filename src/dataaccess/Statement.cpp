@@ -548,9 +548,16 @@ bool Statement::fetchRaw()
 {
     if (!cursor_)
         return false;
+    if (!fetchStatus_)
+        fetchStatus_.reset(fb::master()->getStatus());
     const int rc = watched(connection_, [&] {
-        return fb::call(
-            [&](ThrowStatusWrapper* st) { return cursor_->fetchNext(st, outBuffer_.data()); });
+        fetchStatus_->init();
+        ThrowStatusWrapper st(fetchStatus_.get());
+        try {
+            return cursor_->fetchNext(&st, outBuffer_.data());
+        } catch (const FbException& e) {
+            fb::rethrow(e);
+        }
     });
     return rc == IStatus::RESULT_OK;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace dac {
@@ -107,6 +108,13 @@ private:
     QStringList paramNames_;
     RowFormat output_;
     std::vector<unsigned char> outBuffer_;
+    // One status object serves every fetch: a million rows make no million
+    // status objects.
+    struct StatusDisposer
+    {
+        void operator()(Firebird::IStatus* s) const { s->dispose(); }
+    };
+    std::unique_ptr<Firebird::IStatus, StatusDisposer> fetchStatus_;
 };
 
 } // namespace dac
