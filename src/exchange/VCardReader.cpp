@@ -372,8 +372,9 @@ std::optional<ContactRecord> VCardReader::next()
             if (utf8.hasError())
                 card = Cp1251::decode(card).toUtf8();
             ContactRecord r = parse(card);
-            r.origin =
-                GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619")).arg(count_);
+            if (originText_.isEmpty())
+                originText_ = GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619"));
+            r.origin = originText_.arg(count_);
             return r;
         }
     }
