@@ -362,8 +362,12 @@ void TestVCard::importStoresAllAndJournalsOnce()
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
     records[1].group = QStringLiteral("друзья"); // an existing group, by name in any case
     records[2].group = QStringLiteral("Новая группа");
+    // A picture's type from the file never leads its file out of the folder.
+    records[0].photo = "picture";
+    records[0].photoType = QStringLiteral("../../evil");
     ContactImport import(*dm_, nullptr);
     import.tellUser = false;
+    import.photoFolder = db_->folder() + QStringLiteral("/photos");
     // The duplicate check sees the records first and may drop some.
     import.duplicateCheck = [](std::vector<ContactRecord> & r, QWidget*) { r.pop_back();
     return true;
