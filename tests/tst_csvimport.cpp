@@ -87,6 +87,8 @@ private slots:
     void headingsRecognised();
     void ownExportMappedAsWritten();
     void mappingKeptAsSetting();
+    void datesRead_data();
+    void datesRead();
 
     // The window and the import, on a fresh database.
     void cleanup();
@@ -206,6 +208,25 @@ void TestCsvImport::mappingKeptAsSetting()
     const QStringList m{"FAM", "", "JOB_TEL1", "NO_SUCH"};
     QCOMPARE(CsvMapping::fromSetting(CsvMapping::toSetting(m)),
              (QStringList{"FAM", "", "JOB_TEL1", ""}));
+}
+
+void TestCsvImport::datesRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("iso") << "1970-05-01" << QDate(1970, 5, 1);
+    QTest::newRow("dotted") << "01.05.1970" << QDate(1970, 5, 1);
+    QTest::newRow("short dotted") << "1.5.70" << QDate(1970, 5, 1);
+    QTest::newRow("slashed") << "5/1/1970" << QDate(1970, 5, 1);
+    QTest::newRow("no such day") << "31.02.1980" << QDate();
+    QTest::newRow("words") << "at Easter" << QDate();
+}
+
+void TestCsvImport::datesRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(CsvMapping::parseDate(text), date);
 }
 
 void TestCsvImport::openDb()
