@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -28,11 +29,25 @@ bool ownColumn(const QString& name)
 }
 
 const QString kGroupColumn = QStringLiteral("GROUP_NAME");
+
+// The file type a picture is written with: the file's own when it is a plain
+// short word (never a path), else "jpg".
+QString pictureType(const QString& type)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,5}$"));
+    const QString t = type.toLower();
+    return plain.match(t).hasMatch() ? t : QStringLiteral("jpg");
+}
 const QString kPhotoColumn = QStringLiteral("FOTOLINK");
 
 } // namespace
 
 ContactImport::ContactImport(TDM& dm, QWidget* parent) : dm_(dm), parent_(parent) {}
+
+QString ContactImport::pictureFolder() const
+{
+    return photoFolder.isEmpty() ? AppInfo::dataFolder() + QStringLiteral("photos") : photoFolder;
+}
 
 void ContactImport::loadColumns()
 {
@@ -94,6 +109,13 @@ std::vector<ContactImport::Problem> ContactImport::check(const std::vector<Conta
         }
         if (!r.group.isEmpty())
             checkText(i, r, kGroupColumn, r.group, groupNameLength_);
+        // A picture's file is named by its contact's key (ten digits at most).
+        if (!r.photo.isEmpty())
+            checkText(i, r, kPhotoColumn,
+                      QDir::toNativeSeparators(
+                          QDir(pictureFolder())
+                              .filePath(QStringLiteral("0123456789.") + pictureType(r.photoType))),
+                      photoLinkLength_);
     }
     return out;
 }
@@ -249,8 +271,7 @@ void ContactImport::store(const std::vector<ContactRecord>& records)
                               false);
         std::vector<QVariant> updateParams(std::size_t(names.size() + 1));
 
-        const QString folder =
-            photoFolder.isEmpty() ? AppInfo::dataFolder() + QStringLiteral("photos") : photoFolder;
+        const QString folder = pictureFolder();
         std::vector<QVariant> params(std::size_t(names.size() + 2));
         int done = 0;
         for (const ContactRecord& r : records) {
@@ -277,8 +298,8 @@ void ContactImport::store(const std::vector<ContactRecord>& records)
                 params[std::size_t(i + 2)] = r.values.value(names[i]);
             if (!r.photo.isEmpty()) {
                 QDir().mkpath(folder);
-                const QString path = QDir(folder).filePath(QStringLiteral("%1.%2").arg(num).arg(
-                    r.photoType.isEmpty() ? QStringLiteral("jpg") : r.photoType));
+                const QString path = QDir(folder).filePath(
+                    QStringLiteral("%1.%2").arg(num).arg(pictureType(r.photoType)));
                 QFile file(path);
                 if (!file.open(QIODevice::WriteOnly) || file.write(r.photo) != r.photo.size())
                     throw dac::DbError(QStringLiteral("%1: %2").arg(path, file.errorString()));

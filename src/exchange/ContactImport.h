@@ -84,6 +84,7 @@ private:
         bool isDate = false;
     };
     void loadColumns();
+    QString pictureFolder() const;
     void store(const std::vector<ContactRecord>& records);
 
     TDM& dm_;

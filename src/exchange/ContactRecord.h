@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -28,10 +29,13 @@ struct ContactRecord
     QString origin;
 
     QString text(const QString& column) const { return values.value(column).toString(); }
-    // Sets a value; an empty text or null value removes the column instead.
+    // Sets a value; an empty text, an invalid date or a null value removes
+    // the column instead.
     void set(const QString& column, const QVariant& value)
     {
-        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        if (value.isNull() ||
+            (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
+            (value.typeId() == QMetaType::QDate && !value.toDate().isValid()))
             values.remove(column);
         else
             values.insert(column, value);

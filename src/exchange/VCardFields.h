@@ -60,5 +60,8 @@ inline constexpr Plain kPlain[] = {
 // The prefix of the properties that carry the other columns.
 inline const QString kOwnPrefix = QStringLiteral("X-TELVARI-");
 inline const QString kFieldParam = QStringLiteral("X-TELVARI-FIELD");
+// A vCard knows one line break; a value whose lines end with CR LF says so
+// with this parameter ("X-TELVARI-EOL=CRLF") and gets them back.
+inline const QString kEolParam = QStringLiteral("X-TELVARI-EOL");
 
 } // namespace VCardFields

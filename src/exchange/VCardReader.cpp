@@ -31,6 +31,7 @@ struct Property
     QStringList types;
     QString field; // X-TELVARI-FIELD
     QString encoding;
+    bool crlf = false; // the value's lines end with CR LF
     QStringList values;
     QByteArray binary; // the decoded value of an ENCODING=b property
 };
@@ -55,6 +56,8 @@ std::vector<Property> properties(const QByteArray& card)
                     p.field = value.toUpper();
                 else if (name == QLatin1String("ENCODING"))
                     p.encoding = value.toLower();
+                else if (name == VCardFields::kEolParam)
+                    p.crlf = value.compare(QLatin1String("CRLF"), Qt::CaseInsensitive) == 0;
             }
         }
         if (p.encoding == QLatin1String("b") || p.encoding == QLatin1String("base64")) {
@@ -64,8 +67,14 @@ std::vector<Property> properties(const QByteArray& card)
                 p.binary = QByteArray(s->str, qsizetype(s->len));
             }
         } else {
-            for (GList* v = e_vcard_attribute_get_values(attr); v; v = v->next)
-                p.values << text(static_cast<const char*>(v->data));
+            for (GList* v = e_vcard_attribute_get_values(attr); v; v = v->next) {
+                QString value = text(static_cast<const char*>(v->data));
+                if (p.crlf) {
+                    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                    value.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+                }
+                p.values << value;
+            }
         }
         out.push_back(std::move(p));
     }
@@ -296,11 +305,16 @@ ContactRecord VCardReader::parse(const QByteArray& card)
         } else {
             for (const Plain& pl : kPlain) {
                 if (n == QLatin1String(pl.property)) {
-                    const QString v = p.values.join(QStringLiteral(", ")).trimmed();
+                    // A note keeps its spaces and line breaks as they are.
+                    const bool note = n == QLatin1String("NOTE");
+                    QString v = p.values.join(QStringLiteral(", "));
+                    if (!note)
+                        v = v.trimmed();
                     const QString column = QLatin1String(pl.column);
-                    r.set(column, joined({r.text(column), v}, n == QLatin1String("NOTE")
-                                                                  ? QStringLiteral("\n")
-                                                                  : QStringLiteral(", ")));
+                    const QString before = r.text(column);
+                    if (!before.isEmpty())
+                        v = before + (note ? QStringLiteral("\n") : QStringLiteral(", ")) + v;
+                    r.set(column, v);
                 }
             }
         }
@@ -358,8 +372,9 @@ std::optional<ContactRecord> VCardReader::next()
             if (utf8.hasError())
                 card = Cp1251::decode(card).toUtf8();
             ContactRecord r = parse(card);
-            r.origin =
-                GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619")).arg(count_);
+            if (originText_.isEmpty())
+                originText_ = GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619"));
+            r.origin = originText_.arg(count_);
             return r;
         }
     }

@@ -3,6 +3,7 @@
 #include "ContactRecord.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -30,4 +31,5 @@ public:
 private:
     QIODevice* in_;
     int count_ = 0;
+    QString originText_; // "card %1" in the user's language
 };

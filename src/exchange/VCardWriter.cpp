@@ -109,6 +109,11 @@ QByteArray card(const ContactRecord& contact, Version version)
         placed.insert(name);
         return contact.text(name);
     };
+    const auto eol = [](const QString& value) {
+        return value.contains(QLatin1String("\r\n"))
+                   ? QStringLiteral(";") + kEolParam + QStringLiteral("=CRLF")
+                   : QString();
+    };
     const auto field = [](const char* column) {
         return QStringLiteral(";") + kFieldParam + QLatin1Char('=') + QLatin1String(column);
     };
@@ -130,11 +135,12 @@ QByteArray card(const ContactRecord& contact, Version version)
             full << part;
     card.add(QStringLiteral("FN"), escape(full.isEmpty() ? org : full.join(QLatin1Char(' '))));
     if (!org.isEmpty() || !dept.isEmpty())
-        card.add(QStringLiteral("ORG"), escape(org) + QLatin1Char(';') + escape(dept));
+        card.add(QStringLiteral("ORG"),
+                 escape(org) + (dept.isEmpty() ? QString() : QLatin1Char(';') + escape(dept)));
     for (const Plain& p : kPlain) {
         const QString v = take(p.column);
         if (!v.isEmpty())
-            card.add(QLatin1String(p.property), escape(v));
+            card.add(QLatin1String(p.property) + eol(v), escape(v));
     }
     placed.insert(QStringLiteral("BITHDAY"));
     const QDate birthday = contact.values.value(QStringLiteral("BITHDAY")).toDate();
@@ -205,7 +211,7 @@ QByteArray card(const ContactRecord& contact, Version version)
                               ? it.value().toDate().toString(Qt::ISODate)
                               : it.value().toString();
         if (!v.isEmpty())
-            card.add(kOwnPrefix + it.key(), escape(v));
+            card.add(kOwnPrefix + it.key() + eol(v), escape(v));
     }
     card.addRaw("END:VCARD");
     return card.take();
