@@ -1,12 +1,19 @@
 // Comma-separated files in: encodings, separators, quoting, the headings of
 // the common exports, and the import through the shared pipeline.
 
+#include "AppInfo.h"
+#include "ContactImport.h"
+#include "CsvImport.h"
 #include "CsvMapping.h"
 #include "CsvReader.h"
+#include "Fakes.h"
 #include "MailCsv.h"
+#include "TestDb.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -80,6 +87,23 @@ private slots:
     void headingsRecognised();
     void ownExportMappedAsWritten();
     void mappingKeptAsSetting();
+    void datesRead_data();
+    void datesRead();
+
+    // The window and the import, on a fresh database.
+    void cleanup();
+    void windowMapsAndImports();
+    void cancelledImportStoresNothing();
+    void lastMappingOfferedAgain();
+
+private:
+    void openDb();
+    int contactCount();
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    QString path_;
 };
 
 void TestCsvImport::readsEachEncodingAndSeparator_data()
@@ -186,5 +210,114 @@ void TestCsvImport::mappingKeptAsSetting()
              (QStringList{"FAM", "", "JOB_TEL1", ""}));
 }
 
-QTEST_GUILESS_MAIN(TestCsvImport)
+void TestCsvImport::datesRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("iso") << "1970-05-01" << QDate(1970, 5, 1);
+    QTest::newRow("dotted") << "01.05.1970" << QDate(1970, 5, 1);
+    QTest::newRow("short dotted") << "1.5.70" << QDate(1970, 5, 1);
+    QTest::newRow("slashed") << "5/1/1970" << QDate(1970, 5, 1);
+    QTest::newRow("no such day") << "31.02.1980" << QDate();
+    QTest::newRow("words") << "at Easter" << QDate();
+}
+
+void TestCsvImport::datesRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(CsvMapping::parseDate(text), date);
+}
+
+void TestCsvImport::openDb()
+{
+    db_ = std::make_unique<TestDb>();
+    AppInfo::setProgramFolder(db_->folder());
+    prompts_ = std::make_unique<ScriptedPrompts>();
+    dm_ = db_->openCopy();
+    DM = dm_.get();
+    // A file as a Russian Outlook writes it: Windows-1251, semicolons.
+    path_ = db_->folder() + "/book.csv";
+    QFile f(path_);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringEncoder("windows-1251")
+                .encode(QString("Фамилия;Имя;Мобильный телефон;Категории;День рождения;Хобби\r\n"
+                                "Иванов;Пётр;+7 916 000-00-01;Друзья;01.05.1970;рыбалка\r\n"
+                                "Петрова;Анна;;;31.02.1980;\r\n")));
+}
+
+void TestCsvImport::cleanup()
+{
+    DM = nullptr;
+    dm_.reset();
+    prompts_.reset();
+    db_.reset();
+}
+
+int TestCsvImport::contactCount()
+{
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select count(*) from MAIN";
+    q.open();
+    return q.valueAt(0, 0).toInt();
+}
+
+void TestCsvImport::windowMapsAndImports()
+{
+    openDb();
+    TFormCsvImport form(path_);
+    QCOMPARE(form.headings().size(), 6);
+    QCOMPARE(form.mapping(),
+             (QStringList{"FAM", "FIRST_NAME", "CELLULAR", "GROUP_NAME", "BITHDAY", ""}));
+    for (QWidget* w : form.findChildren<QComboBox*>())
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    QCOMPARE(form.GridPreview->rowCount(), 2);
+
+    std::vector<ContactRecord> records;
+    QVERIFY(form.readRecords(records, nullptr));
+    QCOMPARE(records.size(), std::size_t(2));
+    QCOMPARE(records[0].text("CELLULAR"), QString("+7 916 000-00-01"));
+    QCOMPARE(records[0].values.value("BITHDAY").toDate(), QDate(1970, 5, 1));
+    QCOMPARE(records[0].group, QString("Друзья"));
+    // A date that cannot be read is kept in the notes.
+    QVERIFY(records[1].text("NOTES").contains("31.02.1980"));
+
+    const int before = contactCount();
+    ContactImport import(*dm_, nullptr);
+    import.tellUser = false;
+    QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
+    QCOMPARE(contactCount(), before + 2);
+}
+
+void TestCsvImport::cancelledImportStoresNothing()
+{
+    openDb();
+    TFormCsvImport form(path_);
+    std::vector<ContactRecord> records;
+    QVERIFY(form.readRecords(records, nullptr));
+    const int before = contactCount();
+    ContactImport import(*dm_, nullptr);
+    import.tellUser = false;
+    import.progress = [](int done) { return done < 2;
+};
+QCOMPARE(import.run(records), ContactImport::Outcome::Cancelled);
+QCOMPARE(contactCount(), before);
+}
+
+void TestCsvImport::lastMappingOfferedAgain()
+{
+    openDb();
+    {
+        TFormCsvImport form(path_);
+        form.fieldBox(5)->setCurrentIndex(form.fieldBox(5)->findData("OCCUPATION"));
+        form.cmbSeparator->setCurrentIndex(2); // semicolon
+        form.saveSettings();
+    }
+    TFormCsvImport again(path_);
+    QCOMPARE(again.mapping().value(5), QString("OCCUPATION"));
+    QCOMPARE(again.cmbSeparator->currentIndex(), 2);
+}
+
+QTEST_MAIN(TestCsvImport)
 #include "tst_csvimport.moc"

@@ -1,8 +1,11 @@
 // Likely duplicates: which contacts are paired, and a merge that loses
 // nothing.
 
+#include "ContactImport.h"
+#include "DuplicateReview.h"
 #include "DuplicateStore.h"
 #include "Duplicates.h"
+#include "Fakes.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -37,6 +40,7 @@ private slots:
     void mergeLosesNothing();
     void mergeRefusedWhenNotesOverflow();
     void storedMergeIsOneChangeWithAJournalRow();
+    void importMergesIntoStoredAndSkips();
 };
 
 void TestDuplicates::pairs_data()
@@ -187,5 +191,48 @@ void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
     QVERIFY(!DuplicateStore::merge(*dm, kept, other, &error));
 }
 
-QTEST_GUILESS_MAIN(TestDuplicates)
+void TestDuplicates::importMergesIntoStoredAndSkips()
+{
+    TestDb db;
+    QVERIFY(db.valid());
+    db.exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, GR_NUM) "
+             "values (101, 'Иванов', 'Пётр', '8 916 111-22-33', 2)"});
+    auto dm = db.openCopy();
+    DM = dm.get();
+    ScriptedPrompts prompts;
+    // The new Иванов merges into the stored one; the second new Сидоров
+    // repeats the first and is skipped.
+    prompts.onExec = [](QObject* w) {
+        auto* form = qobject_cast<TFormDuplicates*>(w);
+        if (!form || form->pairs().size() != 2)
+            return int(QDialog::Rejected);
+        form->choosePair(0);
+        form->decide(TFormDuplicates::Decision::Merge);
+        form->decide(TFormDuplicates::Decision::Skip);
+        return int(QDialog::Accepted);
+    };
+    std::vector<ContactRecord> records(3);
+    records[0].set("FAM", "иванов");
+    records[0].set("FIRST_NAME", "Петр");
+    records[0].set("CELLULAR", "+7 (916) 111-22-33");
+    records[0].set("JOB_EMAIL", "p@x.ru");
+    records[1].set("FAM", "Сидоров");
+    records[1].set("JOB_EMAIL", "s@x.ru");
+    records[2].set("FAM", "Сидоров");
+    records[2].set("JOB_EMAIL", "S@X.RU");
+    ContactImport import(*dm, nullptr);
+    import.tellUser = false;
+    import.duplicateCheck = DuplicateReview::importCheck;
+    QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
+    DM = nullptr;
+
+    const Values ivanov = DuplicateStore::load(*dm, 101);
+    QCOMPARE(ivanov["FAM"], QString("Иванов"));
+    QCOMPARE(ivanov["JOB_EMAIL"], QString("p@x.ru"));
+    QCOMPARE(ivanov["GR_NUM"], QString("2"));
+    const auto all = DuplicateStore::loadForCheck(*dm);
+    QCOMPARE(all.size(), std::size_t(2)); // Иванов once, Сидоров once
+}
+
+QTEST_MAIN(TestDuplicates)
 #include "tst_duplicates.moc"

@@ -261,11 +261,34 @@ void ContactImport::store(const std::vector<ContactRecord>& records)
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         dac::Statement key(tr, QStringLiteral("execute procedure SETMAINPRIMARYKEY"));
         dac::Statement insert(tr, sql, false);
+        // A record that replaces a stored contact (a merge) changes its row.
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        dac::Statement update(tr,
+                              QStringLiteral("update MAIN set %1 where NUM_MAIN = ?")
+                                  .arg(sets.join(QStringLiteral(", "))),
+                              false);
+        std::vector<QVariant> updateParams(std::size_t(names.size() + 1));
 
         const QString folder = pictureFolder();
         std::vector<QVariant> params(std::size_t(names.size() + 2));
         int done = 0;
         for (const ContactRecord& r : records) {
+            if (r.replaces > 0) {
+                for (int i = 0; i < names.size(); ++i)
+                    updateParams[std::size_t(i)] = r.values.value(names[i]);
+                updateParams.back() = r.replaces;
+                update.execute(tr, updateParams);
+                if (!step(++done)) {
+                    tr.rollback();
+                    for (const QString& f : written)
+                        QFile::remove(f);
+                    stored_ = -1;
+                    return;
+                }
+                continue;
+            }
             QByteArray row;
             key.execute(tr, {}, &row);
             const int num = key.output().value(row, 0).toInt();

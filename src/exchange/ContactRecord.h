@@ -21,6 +21,10 @@ struct ContactRecord
     // "png", ...): it is written to the pictures folder and FOTOLINK names it.
     QByteArray photo;
     QString photoType;
+    // The key (NUM_MAIN) of a stored contact whose values this record
+    // replaces, after the duplicate check merged a new record into it; 0 for
+    // a new contact.
+    int replaces = 0;
     // Where the contact was read, for the reports ("card 3", "row 12").
     QString origin;
 

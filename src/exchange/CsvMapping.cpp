@@ -318,15 +318,38 @@ QDate parseDate(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    for (const char* f : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "M/d/yyyy", "yyyyMMdd"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
+    // The usual forms read by hand: Qt's format parser is slow for a file of
+    // many thousand rows.
+    for (const QChar sep : {QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('/')}) {
+        const QStringList parts = t.split(sep);
+        if (parts.size() != 3)
+            continue;
+        bool ok[3];
+        const int a = parts[0].toInt(&ok[0]), b = parts[1].toInt(&ok[1]),
+                  c = parts[2].toInt(&ok[2]);
+        if (!ok[0] || !ok[1] || !ok[2])
+            continue;
+        auto year = [&](int y, int digits) {
+            if (digits > 2)
+                return y;
+            // A two-digit year: not later than this year.
+            const int now = QDate::currentDate().year();
+            return y + 2000 > now ? y + 1900 : y + 2000;
+        };
+        QDate d;
+        if (sep == QLatin1Char('-') && parts[0].size() == 4)
+            d = QDate(a, b, c); // yyyy-MM-dd
+        else if (sep == QLatin1Char('.'))
+            d = QDate(year(c, int(parts[2].size())), b, a); // dd.MM.yyyy
+        else if (sep == QLatin1Char('/'))
+            d = QDate(year(c, int(parts[2].size())), a, b); // M/d/yyyy
         if (d.isValid())
             return d;
     }
-    QDate d = QLocale::system().toDate(t, QLocale::ShortFormat);
-    if (d.isValid() && d.year() < 1930)
-        d = d.addYears(100); // a two-digit year
-    return d;
+    // Anything else in the system's short date, as this program's own export
+    // writes it.
+    static const QString shortFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    return QDate::fromString(t, shortFormat);
 }
 
 QString toSetting(const QStringList& mapping)

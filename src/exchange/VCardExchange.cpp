@@ -4,6 +4,7 @@
 #include "ContactImport.h"
 #include "DMUnit.h"
 #include "DbError.h"
+#include "DuplicateReview.h"
 #include "ImportPreview.h"
 #include "IniLang.h"
 #include "LongWork.h"
@@ -185,6 +186,7 @@ bool importContacts(TDM& dm, QWidget* parent)
         return false;
     ContactImport import(dm, parent);
     import.defaultGroup = dm.CurrentGroup > 0 ? dm.CurrentGroup : 1;
+    import.duplicateCheck = DuplicateReview::importCheck;
     return import.run(std::move(records)) == ContactImport::Outcome::Stored;
 }
 

@@ -54,6 +54,8 @@ public:
         *acSetLanguageRu, *acSetLanguageGerman, *acHideCurColumn, *acShowAllColumns;
     QAction *EditCopy1, *EditPaste1, *EditCut1, *EditSelectAll1, *EditDelete1, *EditUndo1;
     QAction *acTreeFullExpand, *acTreeViewNewNode, *acTreeViewDelNode, *acTreeViewEditNodeCaption;
+    // Contacts from a comma-separated file, and the search for duplicates.
+    QAction *acCsvImport, *acDuplicates;
 
     // Menus.
     QMenuBar* MainMenu;
@@ -65,6 +67,7 @@ public:
     // current group or all contacts) and import.
     QMenu* mmVCardExport;
     QAction *mmVCardSelected, *mmVCardGroup, *mmVCardAll, *mmVCardImport;
+    QAction *mmCsvImport, *mmDuplicates;
     QMenu* RxPopupMenu;
     QAction *N17, *acHideCurColumn1, *N16, *Deleterecord1;
 

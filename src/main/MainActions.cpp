@@ -2,6 +2,8 @@
 
 #include "Main.h"
 
+#include "CsvImport.h"
+#include "DuplicateReview.h"
 #include "Icons.h"
 #include "Language.h"
 #include "Message.h"
@@ -168,6 +170,18 @@ void TFormMain::createActions()
         make("acTreeViewEditNodeCaption", QStringLiteral("acTreeViewEditNodeCaption"));
     acTreeViewEditNodeCaption->setIcon(Icons::themed(QStringLiteral("edit-rename")));
 
+    acCsvImport = make("acCsvImport", QStringLiteral("Импорт из CSV"));
+    acDuplicates = make("acDuplicates", QStringLiteral("Поиск дубликатов"));
+    // After contacts were stored or merged, the list and the tree read them again.
+    connect(acCsvImport, &QAction::triggered, this, [this] {
+        if (CsvImportExecute(this))
+            tlButtonUpdatesClick();
+    });
+    connect(acDuplicates, &QAction::triggered, this, [this] {
+        if (DuplicateReview::findStored(this))
+            tlButtonUpdatesClick();
+    });
+
     connect(acClose, &QAction::triggered, this, &QWidget::close);
     connect(acHelp, &QAction::triggered, this, &TFormMain::acHelpExecute);
     connect(acOptionsShow, &QAction::triggered, this, &TFormMain::acOptionsShowExecute);
@@ -312,6 +326,8 @@ void TFormMain::createMenus()
     mmData = menu("mmData", QStringLiteral("Данные"));
     mmExport = linkedItem(mmData, "mmExport", acExport);
     createVCardItems();
+    mmCsvImport = linkedItem(mmData, "mmCsvImport", acCsvImport);
+    mmDuplicates = linkedItem(mmData, "mmDuplicates", acDuplicates);
     N19 = menu("N19", QStringLiteral("Язык"));
     N20 = linkedItem(N19, "N20", acSetLanguageEng);
     N21 = linkedItem(N19, "N21", acSetLanguageRu);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ContactRecord.h"
+#include "CsvReader.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The window "Импорт из CSV": how a comma-separated file is read and which
+// contact field each of its columns fills, with the first rows as a preview.
+// The last mapping is kept in the settings and offered again for a file with
+// the same headings.
+class TFormCsvImport : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormCsvImport(QString path, QWidget* parent = nullptr);
+
+    // How the file is read: its name, encoding, separator and whether its
+    // first line holds headings.
+    QLabel* LabelFile;
+    QLabel* LabelEncoding;
+    QComboBox* cmbEncoding;
+    QLabel* LabelSeparator;
+    QComboBox* cmbSeparator;
+    QCheckBox* CheckHeader;
+    // The mapping: a row per column of the file, its heading and a list of
+    // the contact fields (or skip).
+    QLabel* LabelMapping;
+    QTableWidget* GridMapping;
+    // The first rows of the file.
+    QLabel* LabelPreview;
+    QTableWidget* GridPreview;
+    // Bottom strip: import and cancel.
+    QPushButton* BitBtnOk;
+    QPushButton* BitBtnCancel;
+
+    // The field for each column of the file ("" skips it), and setting it.
+    QStringList mapping() const;
+    void setMapping(const QStringList& fields);
+    // The list box of a column's field.
+    QComboBox* fieldBox(int column) const;
+    const QStringList& headings() const { return headings_; }
+
+    // Reads the whole file with the chosen settings and mapping; false, with
+    // `error` set, when it cannot be read.
+    bool readRecords(std::vector<ContactRecord>& records, QString* error) const;
+    // Keeps the chosen settings and mapping for the next import.
+    void saveSettings() const;
+
+private:
+    CsvReader::Encoding chosenEncoding() const;
+    QChar chosenSeparator() const;
+    // Reads the start of the file again with the chosen settings.
+    void reload();
+
+    QString path_;
+    QStringList headings_;
+    bool loading_ = false;
+};
+
+// The command: asks for a file, shows the window and imports through the
+// shared import with the duplicate check. False when nothing was stored.
+bool CsvImportExecute(QWidget* parent);

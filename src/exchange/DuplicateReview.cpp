@@ -1,0 +1,369 @@
+#include "DuplicateReview.h"
+
+#include "DMUnit.h"
+#include "DuplicateStore.h"
+#include "IniLang.h"
+#include "Prompt.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+QString text(const char* fallback, const char* key)
+{
+    return GetMiscText(QString::fromUtf8(fallback), QString::fromLatin1(key));
+}
+
+QString fieldTitle(const QString& field)
+{
+    if (DM && DM->TabMain.active())
+        if (dac::Field* f = DM->TabMain.findField(field))
+            return f->displayLabel();
+    return Duplicates::defaultLabel(field);
+}
+
+QString personName(const Duplicates::Values& v)
+{
+    QStringList parts;
+    for (const char* f : {"FAM", "FIRST_NAME", "MID_NAME"})
+        if (!v.value(QLatin1String(f)).isEmpty())
+            parts << v.value(QLatin1String(f));
+    if (parts.isEmpty())
+        parts << v.value(QStringLiteral("JOB_ORG"));
+    return parts.join(QLatin1Char(' '));
+}
+
+// The fields shown side by side, in the contact table's order.
+QStringList shownFields()
+{
+    QStringList out;
+    for (const QString& c : DuplicateStore::storedColumns())
+        if (c != QLatin1String("GR_NUM") && c != QLatin1String("MARKED"))
+            out << c;
+    return out;
+}
+
+} // namespace
+
+TFormDuplicates::TFormDuplicates(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormDuplicates"));
+    setWindowTitle(QStringLiteral("Дубликаты"));
+    resize(760, 520);
+
+    LabelPairs = new QLabel(QStringLiteral("Вероятные дубликаты"), this);
+    LabelPairs->setObjectName(QStringLiteral("LabelPairs"));
+    ListPairs = new QListWidget(this);
+    ListPairs->setObjectName(QStringLiteral("ListPairs"));
+    ListPairs->setAccessibleName(LabelPairs->text());
+    LabelPairs->setBuddy(ListPairs);
+    GridCompare = new QTableWidget(0, 3, this);
+    GridCompare->setObjectName(QStringLiteral("GridCompare"));
+    GridCompare->setAccessibleName(text("Сравнение контактов", "M1646"));
+    GridCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridCompare->verticalHeader()->hide();
+    GridCompare->horizontalHeader()->setStretchLastSection(true);
+
+    BitBtnMerge = new QPushButton(QStringLiteral("Объединить"), this);
+    BitBtnMerge->setObjectName(QStringLiteral("BitBtnMerge"));
+    BitBtnSkip = new QPushButton(QStringLiteral("Пропустить"), this);
+    BitBtnSkip->setObjectName(QStringLiteral("BitBtnSkip"));
+    BitBtnKeepBoth = new QPushButton(QStringLiteral("Оставить оба"), this);
+    BitBtnKeepBoth->setObjectName(QStringLiteral("BitBtnKeepBoth"));
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
+    BitBtnOk->setDefault(true);
+    BitBtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    connect(BitBtnMerge, &QPushButton::clicked, this, [this] { decide(Decision::Merge); });
+    connect(BitBtnSkip, &QPushButton::clicked, this, [this] { decide(Decision::Skip); });
+    connect(BitBtnKeepBoth, &QPushButton::clicked, this, [this] { decide(Decision::KeepBoth); });
+    connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ListPairs, &QListWidget::currentRowChanged, this, [this](int row) { showPair(row); });
+
+    auto* left = new QWidget(this);
+    auto* leftBox = new QVBoxLayout(left);
+    leftBox->setContentsMargins(0, 0, 0, 0);
+    leftBox->addWidget(LabelPairs);
+    leftBox->addWidget(ListPairs);
+    auto* split = new QSplitter(this);
+    split->addWidget(left);
+    split->addWidget(GridCompare);
+    split->setStretchFactor(1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtnMerge, BitBtnSkip, BitBtnKeepBoth})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOk);
+    buttons->addWidget(BitBtnCancel);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(split);
+    all->addLayout(buttons);
+}
+
+void TFormDuplicates::setPairs(std::vector<Duplicates::Pair> pairs, Loader brief, Loader loader,
+                               bool importing)
+{
+    brief_ = std::move(brief);
+    pairs_ = std::move(pairs);
+    decisions_.assign(pairs_.size(), Decision::Undecided);
+    loader_ = std::move(loader);
+    BitBtnSkip->setVisible(importing);
+    BitBtnCancel->setVisible(importing);
+    ListPairs->clear();
+    for (int i = 0; i < int(pairs_.size()); ++i) {
+        ListPairs->addItem(QString());
+        updateLine(i);
+    }
+    if (!pairs_.empty())
+        ListPairs->setCurrentRow(0);
+}
+
+void TFormDuplicates::updateLine(int row)
+{
+    const Duplicates::Pair& p = pairs_[std::size_t(row)];
+    QString line =
+        personName(brief_(p.kept)) + QStringLiteral("  —  ") + personName(brief_(p.other));
+    switch (decisions_[std::size_t(row)]) {
+    case Decision::Merge:
+        line += QStringLiteral("  [") + text("объединены", "M1638") + QLatin1Char(']');
+        break;
+    case Decision::Skip:
+        line += QStringLiteral("  [") + text("пропущен", "M1639") + QLatin1Char(']');
+        break;
+    case Decision::KeepBoth:
+        line += QStringLiteral("  [") + text("оставлены оба", "M1640") + QLatin1Char(']');
+        break;
+    case Decision::Undecided:
+        break;
+    }
+    ListPairs->item(row)->setText(line);
+}
+
+void TFormDuplicates::showPair(int row)
+{
+    GridCompare->clearContents();
+    GridCompare->setRowCount(0);
+    const bool valid = row >= 0 && row < int(pairs_.size());
+    const bool open = valid && decisions_[std::size_t(row)] == Decision::Undecided;
+    for (QPushButton* b : {BitBtnMerge, BitBtnSkip, BitBtnKeepBoth})
+        b->setEnabled(open);
+    if (!valid)
+        return;
+    const Duplicates::Values a = loader_(pairs_[std::size_t(row)].kept);
+    const Duplicates::Values b = loader_(pairs_[std::size_t(row)].other);
+    GridCompare->setHorizontalHeaderLabels(
+        {text("Поле", "M1641"), text("Контакт 1", "M1642"), text("Контакт 2", "M1643")});
+    for (const QString& f : shownFields()) {
+        if (a.value(f).isEmpty() && b.value(f).isEmpty())
+            continue;
+        const int r = GridCompare->rowCount();
+        GridCompare->insertRow(r);
+        GridCompare->setItem(r, 0, new QTableWidgetItem(fieldTitle(f)));
+        GridCompare->setItem(r, 1, new QTableWidgetItem(a.value(f)));
+        GridCompare->setItem(r, 2, new QTableWidgetItem(b.value(f)));
+    }
+    GridCompare->resizeColumnToContents(0);
+}
+
+void TFormDuplicates::choosePair(int row)
+{
+    ListPairs->setCurrentRow(row);
+}
+
+void TFormDuplicates::decide(Decision decision)
+{
+    const int row = ListPairs->currentRow();
+    if (row < 0 || row >= int(pairs_.size()) || decisions_[std::size_t(row)] != Decision::Undecided)
+        return;
+    if (decision == Decision::Merge && onMerge && !onMerge(pairs_[std::size_t(row)]))
+        return;
+    decisions_[std::size_t(row)] = decision;
+    updateLine(row);
+    for (int i = 1; i <= int(pairs_.size()); ++i) {
+        const int next = (row + i) % int(pairs_.size());
+        if (decisions_[std::size_t(next)] == Decision::Undecided) {
+            ListPairs->setCurrentRow(next);
+            return;
+        }
+    }
+    showPair(row);
+}
+
+namespace DuplicateReview {
+
+namespace {
+
+void tellRefused(const QString& field)
+{
+    Prompt::show(
+        text("Объединение не сделано: поле «%1» не вместит значения обоих контактов.", "M1644")
+            .arg(field),
+        Prompt::Icon::Warning);
+}
+
+} // namespace
+
+Duplicates::Values valuesOf(const ContactRecord& record)
+{
+    Duplicates::Values v;
+    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it) {
+        const QVariant& value = it.value();
+        const QString t = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate)
+                                                             : value.toString();
+        if (!t.isEmpty())
+            v.insert(it.key(), t);
+    }
+    return v;
+}
+
+ContactRecord recordOf(const Duplicates::Values& values)
+{
+    ContactRecord r;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString& f = it.key();
+        if (f == QLatin1String("NUM_MAIN") || f == QLatin1String("GR_NUM") ||
+            f == QLatin1String("MARKED"))
+            continue;
+        if (f == QLatin1String("BITHDAY"))
+            r.set(f, QDate::fromString(it.value(), Qt::ISODate));
+        else
+            r.set(f, it.value());
+    }
+    return r;
+}
+
+bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
+{
+    if (!DM)
+        return true;
+    std::vector<Duplicates::Values> all = DuplicateStore::loadForCheck(*DM);
+    const int firstNew = int(all.size());
+    for (const ContactRecord& r : records)
+        all.push_back(valuesOf(r));
+    const std::vector<Duplicates::Pair> pairs = Duplicates::find(all, firstNew);
+    if (pairs.empty())
+        return true;
+
+    // The full values: a stored contact's read when first needed, then
+    // changed by each merge into it.
+    std::map<int, Duplicates::Values> stored;
+    std::vector<Duplicates::Values> fresh;
+    fresh.reserve(records.size());
+    for (const ContactRecord& r : records)
+        fresh.push_back(valuesOf(r));
+    auto values = [&](int index) -> Duplicates::Values& {
+        if (index >= firstNew)
+            return fresh[std::size_t(index - firstNew)];
+        auto it = stored.find(index);
+        if (it == stored.end())
+            it = stored
+                     .emplace(index, DuplicateStore::load(
+                                         *DM, all[std::size_t(index)].value("NUM_MAIN").toInt()))
+                     .first;
+        return it->second;
+    };
+    std::vector<bool> dropped(records.size(), false);
+    std::map<int, int> replaced; // stored index -> its key, for those merged into
+
+    TFormDuplicates form(parent);
+    TranslateForms({&form}, LangFile);
+    form.setPairs(
+        pairs, [&](int index) { return all[std::size_t(index)]; },
+        [&](int index) { return values(index); }, true);
+    form.onMerge = [&](const Duplicates::Pair& p) {
+        QString field;
+        const Duplicates::Values merged =
+            Duplicates::merge(values(p.kept), values(p.other), &field, fieldTitle);
+        if (merged.isEmpty()) {
+            tellRefused(field);
+            return false;
+        }
+        values(p.kept) = merged;
+        if (p.kept < firstNew)
+            replaced[p.kept] = all[std::size_t(p.kept)].value("NUM_MAIN").toInt();
+        return true;
+    };
+    if (Prompt::exec(&form) != QDialog::Accepted)
+        return false;
+
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto d = form.decisions()[i];
+        if (d == TFormDuplicates::Decision::Merge || d == TFormDuplicates::Decision::Skip)
+            dropped[std::size_t(pairs[i].other - firstNew)] = true;
+    }
+    std::vector<ContactRecord> out;
+    out.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (dropped[i])
+            continue;
+        ContactRecord r = records[i];
+        const Duplicates::Values& v = fresh[i];
+        const QString group = r.group;
+        const QByteArray photo = r.photo;
+        const QString photoType = r.photoType;
+        const QString origin = r.origin;
+        r = recordOf(v);
+        r.group = group;
+        r.photo = photo;
+        r.photoType = photoType;
+        r.origin = origin;
+        out.push_back(std::move(r));
+    }
+    for (const auto& [index, key] : replaced) {
+        ContactRecord r = recordOf(stored[index]);
+        r.replaces = key;
+        r.origin = QStringLiteral("NUM_MAIN %1").arg(key);
+        out.push_back(std::move(r));
+    }
+    records = std::move(out);
+    return true;
+}
+
+bool findStored(QWidget* parent)
+{
+    if (!DM)
+        return false;
+    const std::vector<Duplicates::Values> all = DuplicateStore::loadForCheck(*DM);
+    const std::vector<Duplicates::Pair> pairs = Duplicates::find(all);
+    if (pairs.empty()) {
+        Prompt::show(text("Вероятных дубликатов не найдено.", "M1645"), Prompt::Icon::Information);
+        return false;
+    }
+    auto key = [&all](int index) { return all[std::size_t(index)].value("NUM_MAIN").toInt(); };
+    bool changed = false;
+    TFormDuplicates form(parent);
+    TranslateForms({&form}, LangFile);
+    form.setPairs(
+        pairs, [&](int index) { return all[std::size_t(index)]; },
+        [&](int index) { return DuplicateStore::load(*DM, key(index)); }, false);
+    form.onMerge = [&](const Duplicates::Pair& p) {
+        QString field;
+        try {
+            if (!DuplicateStore::merge(*DM, key(p.kept), key(p.other), &field, fieldTitle)) {
+                tellRefused(field);
+                return false;
+            }
+        } catch (const dac::DbError& e) {
+            Prompt::error(e.text());
+            return false;
+        }
+        changed = true;
+        return true;
+    };
+    Prompt::exec(&form);
+    return changed;
+}
+
+} // namespace DuplicateReview

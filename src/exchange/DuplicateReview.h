@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ContactRecord.h"
+#include "Duplicates.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+// The window "Дубликаты": likely duplicates, a pair at a time, side by side;
+// the user merges the later contact into the earlier one, skips the later
+// one (on import: it is not stored) or keeps both.
+class TFormDuplicates : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Decision
+    {
+        Undecided,
+        Merge,
+        Skip,
+        KeepBoth
+    };
+
+    explicit TFormDuplicates(QWidget* parent = nullptr);
+
+    // The pairs: a line each, with both names and the decision taken.
+    QLabel* LabelPairs;
+    QListWidget* ListPairs;
+    // The chosen pair side by side: a row per field either contact holds.
+    QTableWidget* GridCompare;
+    // Commands on the chosen pair, and closing.
+    QPushButton* BitBtnMerge;
+    QPushButton* BitBtnSkip;
+    QPushButton* BitBtnKeepBoth;
+    QPushButton* BitBtnOk;
+    QPushButton* BitBtnCancel;
+
+    // The values of contact `index` of the pairs: `brief` needs only the
+    // names (for the list), `loader` gives every field.
+    using Loader = std::function<Duplicates::Values(int index)>;
+    // Sets the pairs; `importing` offers skipping and cancelling.
+    void setPairs(std::vector<Duplicates::Pair> pairs, Loader brief, Loader loader, bool importing);
+    // Run when a merge is chosen (on demand: merges the stored contacts);
+    // false leaves the pair undecided.
+    std::function<bool(const Duplicates::Pair&)> onMerge;
+
+    const std::vector<Duplicates::Pair>& pairs() const { return pairs_; }
+    const std::vector<Decision>& decisions() const { return decisions_; }
+    // Decides the chosen pair and moves on to the next undecided one.
+    void decide(Decision decision);
+    void choosePair(int row);
+
+private:
+    void showPair(int row);
+    void updateLine(int row);
+
+    std::vector<Duplicates::Pair> pairs_;
+    std::vector<Decision> decisions_;
+    Loader brief_;
+    Loader loader_;
+};
+
+namespace DuplicateReview {
+
+// The import's duplicate check: the new records against the stored
+// contacts and against each other; the user's merges change the records
+// (a merge into a stored contact becomes a record that replaces it). False
+// when the user cancels the import.
+bool importCheck(std::vector<ContactRecord>& records, QWidget* parent);
+
+// The menu command: every stored contact checked, merges stored at once.
+// True when contacts were merged.
+bool findStored(QWidget* parent);
+
+// A record's values for the comparison, and back.
+Duplicates::Values valuesOf(const ContactRecord& record);
+ContactRecord recordOf(const Duplicates::Values& values);
+
+} // namespace DuplicateReview
