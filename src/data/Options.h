@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,8 @@ public:
     QLineEdit* EditUser;
     QLineEdit* EditPass;
     QComboBox* cmbPromt;
+    // Another copy's change refreshes the lists by themselves.
+    QCheckBox* cbRefreshOnNotice;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
