@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -253,31 +254,41 @@ void TestEvents::olderDatabaseGetsTheTriggersOnce()
 void TestEvents::refreshOnNoticeKeepsThePlace()
 {
     QStringList rows;
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 1; i <= 160; ++i)
         rows << QString("insert into MAIN (NUM_MAIN, GR_NUM, FAM) values (%1, %2, 'Ф%3')")
                     .arg(i)
                     .arg(i % 2 ? 2 : 3)
                     .arg(i, 3, 10, QLatin1Char('0'));
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     db_->exec(rows);
-    QCOMPARE(foreignNoticed(noticed), 60);
+    QCOMPARE(foreignNoticed(noticed), 160);
     noticed.clear();
     dm_->RefreshOnNotice = true;
     TFormMain w;
     w.resize(800, 400);
     w.show();
     dac::Table& t = dm_->TabMain;
+    // The group chosen in the tree filters the contacts.
+    QTreeWidgetItem* all = w.TreeViewMain->topLevelItem(0);
+    all->setExpanded(true);
+    for (int i = 0; i < all->childCount(); ++i)
+        if (all->child(i)->data(0, Qt::UserRole).toInt() == 2)
+            w.TreeViewMain->setCurrentItem(all->child(i));
+    QTRY_COMPARE(dm_->CurrentGroup, 2);
+    QTRY_COMPARE(t.filter(), QStringLiteral("GR_NUM=2"));
     t.close();
     t.setOrderFields({"FAM"});
     t.open();
-    t.applyFilter("GR_NUM=2");
     QVERIFY(t.locate("NUM_MAIN", 41));
+    QCoreApplication::processEvents();
     w.DBGridEh1->verticalScrollBar()->setValue(7);
     const int scroll = w.DBGridEh1->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    t.fetchAll();
     const int count = t.recordCount();
 
-    db_->exec({"insert into MAIN (NUM_MAIN, GR_NUM, FAM) values (100, 2, 'Ф000')",
-               "insert into MAIN (NUM_MAIN, GR_NUM, FAM) values (101, 3, 'Ф000')"});
+    db_->exec({"insert into MAIN (NUM_MAIN, GR_NUM, FAM) values (500, 2, 'Ф000')",
+               "insert into MAIN (NUM_MAIN, GR_NUM, FAM) values (501, 3, 'Ф000')"});
     QCOMPARE(foreignNoticed(noticed), 2);
     QCOMPARE(t.fieldByName("NUM_MAIN")->asInteger(), 41); // the same contact
     QCOMPARE(t.orderFields(), QStringList{"FAM"});
@@ -286,7 +297,7 @@ void TestEvents::refreshOnNoticeKeepsThePlace()
     QCOMPARE(w.DBGridEh1->verticalScrollBar()->value(), scroll);
     t.fetchAll();
     QCOMPARE(t.recordCount(), count + 1); // the new one of the group is there
-    QCOMPARE(t.valueAt(0, t.fieldByName("NUM_MAIN")->index()).toInt(), 100);
+    QCOMPARE(t.valueAt(0, t.fieldByName("NUM_MAIN")->index()).toInt(), 500);
     QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
 }
 
