@@ -12,9 +12,12 @@
 #include "FirebirdSetup.h"
 #include "LetterBar.h"
 #include "Main.h"
+#include "Options.h"
 #include "TestDb.h"
 
+#include <QCheckBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,6 +60,7 @@ private slots:
     void olderDatabaseGetsTheTriggersOnce();
     void refreshOnNoticeKeepsThePlace();
     void refreshOnNoticeLeavesARecordInEdit();
+    void refreshOptionIsKeptAndTakesEffectAtOnce();
 
 private:
     // Embedded, and through the server when one is set.
@@ -320,6 +324,23 @@ void TestEvents::refreshOnNoticeLeavesARecordInEdit()
     QCOMPARE(t.fieldByName("NOTES")->asString(), QStringLiteral("набираю"));
     QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled()); // only told
     t.post();
+}
+
+void TestEvents::refreshOptionIsKeptAndTakesEffectAtOnce()
+{
+    MemoryCredentialStore store;
+    TFormOptions options;
+    options.show();
+    QVERIFY(!options.cbRefreshOnNotice->isChecked());
+    options.cbRefreshOnNotice->setChecked(true);
+    options.BitBtn1->click();
+    QVERIFY(dm_->RefreshOnNotice);
+    TFormOptions again;
+    again.show();
+    QVERIFY(again.cbRefreshOnNotice->isChecked());
+    TDM fresh;
+    fresh.LoadSettings();
+    QVERIFY(fresh.RefreshOnNotice);
 }
 
 QTEST_MAIN(TestEvents)

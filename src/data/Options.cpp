@@ -132,12 +132,13 @@ void TFormOptions::BitBtn1Click()
                    ini.writeString(kDataBase, QStringLiteral("db"), EditDB->text()) &&
                    ini.writeString(kDataBase, QStringLiteral("user"), EditUser->text()) &&
                    ini.writeBool(kDataBase, QStringLiteral("Promt"), cmbPromt->currentIndex() == 0);
-    // Takes effect at once.
+    // Takes effect at once; the file gets the line only once it is turned on.
+    const QString options = QStringLiteral("Options");
+    const QString refresh = QStringLiteral("RefreshOnNotice");
     if (DM)
         DM->RefreshOnNotice = cbRefreshOnNotice->isChecked();
-    written = ini.writeBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"),
-                            cbRefreshOnNotice->isChecked()) &&
-              written;
+    if (cbRefreshOnNotice->isChecked() || ini.valueExists(options, refresh))
+        written = ini.writeBool(options, refresh, cbRefreshOnNotice->isChecked()) && written;
     if (!written)
         Prompt::show(QStringLiteral("The settings were not saved: %1").arg(ini.errorString()),
                      Prompt::Icon::Warning);
