@@ -75,6 +75,8 @@ void TDM::LoadSettings()
         ServerExe = FirebirdSetup::serverProgram();
     ICQPath = ini.readString(kPath, QStringLiteral("ICQPath"), QString());
     OnTaskSound = ini.readString(kPath, QStringLiteral("OnTaskSound"), QString());
+    RefreshOnNotice =
+        ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false);
 }
 
 std::optional<QString> TDM::takePasswordFromFile(IniFile& ini)

@@ -148,6 +148,7 @@ TDM::TDM(QObject* parent)
     retryTimer_->setInterval(3000);
     connect(retryTimer_, &QTimer::timeout, this, [this] { restoreConnection(); });
     connect(&IBPhones, &dac::Connection::connectionLost, this, &TDM::onConnectionLost);
+    setUpChangeNotice();
 
     for (dac::Table* t : {&TabMain, &TabScheduler, &TabBusinessLine, &TabOrgRightForm, &TabJobPost,
                           &TabContactGroups, &TabTreeLngSet})

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "EventWatch.h"
 #include "Query.h"
 #include "Service.h"
 #include "StoredProc.h"
@@ -72,6 +73,19 @@ public:
     dac::DataSource DSOrgRightForm;
     dac::DataSource DSJobPost;
     dac::DataSource DSContactGroups;
+
+    // Instant change notice: listens, on the connection, for the events of
+    // committed changes of contacts, groups, tasks and reference books
+    // (adding the triggers that post them to an older database first). It
+    // starts with every connection and stops with it; the journal check goes
+    // on beside it and alone when the events cannot be had.
+    dac::EventWatch ChangeWatch;
+    // Whether to listen at all (read before connecting).
+    bool ListenForChanges = true;
+    // Listening, with the counts of this connection's start known.
+    bool ChangeNoticeListening() const { return noticeListening_; }
+    // The grids refresh by themselves on a notice (Options).
+    bool RefreshOnNotice = false;
 
     // Values kept from the settings.
     QString ExePath;
@@ -183,10 +197,21 @@ public:
     bool IsUpdated(const QString& tableName);
 
 signals:
+    // Listening for changes has started on this connection.
+    void ChangeNoticeStarted();
+    // A notice of committed changes: `foreignChanges` rows were changed by
+    // other copies; 0 when all were this copy's own.
+    void ChangeNoticed(int foreignChanges);
     // The contact table moved to another row (the card reloads its photo).
     void TabMainAfterScroll();
 
 private:
+    void setUpChangeNotice();
+    void startChangeNotice();
+    void changeNoticePosted(const QVector<quint32>& counts);
+    bool noticeListening_ = false;
+    bool noticeBaseline_ = false;
+
     void restoreKeepingTheOld(const QString& backupFile, const QString& database,
                               const dac::Service::Output& output);
     // DBConnect after a service; a failure of the service wins over one of

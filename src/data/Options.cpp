@@ -66,6 +66,10 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent)
     FormHelpers::addLabelled(form, QStringLiteral("Пользователь"), EditUser);
     FormHelpers::addLabelled(form, QStringLiteral("Пароль"), EditPass);
     FormHelpers::addLabelled(form, QStringLiteral("Диалог"), cmbPromt);
+    cbRefreshOnNotice = new QCheckBox(
+        QStringLiteral("Обновлять списки сами, когда данные меняет другая копия"), TabSheet1);
+    cbRefreshOnNotice->setObjectName(QStringLiteral("cbRefreshOnNotice"));
+    form->addRow(cbRefreshOnNotice);
 
     PageControl1->addTab(TabSheet1, QStringLiteral("Подкчючение"));
     PageControl1->addTab(TabSheet2, QString());
@@ -143,16 +147,24 @@ void TFormOptions::ConnectOptions()
     EditPass->setText(
         saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), TDM::wrongSettingAlt()));
     cmbPromt->setCurrentIndex(ini.readBool(kDataBase, QStringLiteral("Promt"), true) ? 0 : 1);
+    cbRefreshOnNotice->setChecked(
+        ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false));
 }
 
 void TFormOptions::BitBtn1Click()
 {
     IniFile ini(settingsFile());
-    const bool written =
-        ini.writeString(kDataBase, QStringLiteral("Server"), EditServer->text()) &&
-        ini.writeString(kDataBase, QStringLiteral("db"), EditDB->text()) &&
-        ini.writeString(kDataBase, QStringLiteral("user"), EditUser->text()) &&
-        ini.writeBool(kDataBase, QStringLiteral("Promt"), cmbPromt->currentIndex() == 0);
+    bool written = ini.writeString(kDataBase, QStringLiteral("Server"), EditServer->text()) &&
+                   ini.writeString(kDataBase, QStringLiteral("db"), EditDB->text()) &&
+                   ini.writeString(kDataBase, QStringLiteral("user"), EditUser->text()) &&
+                   ini.writeBool(kDataBase, QStringLiteral("Promt"), cmbPromt->currentIndex() == 0);
+    // Takes effect at once; the file gets the line only once it is turned on.
+    const QString options = QStringLiteral("Options");
+    const QString refresh = QStringLiteral("RefreshOnNotice");
+    if (DM)
+        DM->RefreshOnNotice = cbRefreshOnNotice->isChecked();
+    if (cbRefreshOnNotice->isChecked() || ini.valueExists(options, refresh))
+        written = ini.writeBool(options, refresh, cbRefreshOnNotice->isChecked()) && written;
     if (!written)
         Prompt::show(QStringLiteral("The settings were not saved: %1").arg(ini.errorString()),
                      Prompt::Icon::Warning);

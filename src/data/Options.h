@@ -30,6 +30,8 @@ public:
     QLineEdit* EditUser;
     QLineEdit* EditPass;
     QComboBox* cmbPromt;
+    // Another copy's change refreshes the lists by themselves.
+    QCheckBox* cbRefreshOnNotice;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
     // Birthdays, below the pages: listed and reminded of or not, and how many

@@ -84,6 +84,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     DataUpdateTimer->setInterval(10000);
     connect(DataUpdateTimer, &QTimer::timeout, this, &TFormMain::DataUpdateTimerTimer);
     DataUpdateTimer->start();
+    if (DM)
+        connect(DM, &TDM::ChangeNoticed, this, &TFormMain::DataChangeNoticed);
 
     RxCalculator1 = new TCalculatorDialog(this);
     // Qt's own overflow buttons of the menu and tool bars.

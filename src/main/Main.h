@@ -129,6 +129,14 @@ public:
     void DataUpdateTimerTimer();
     void tlButtonUpdatesClick();
     void tlButtonUpdateAllClick();
+    // A notice of committed changes: another copy's change enables "Update",
+    // or, with the option on, refreshes the lists in place.
+    void DataChangeNoticed(int foreignChanges);
+    // Reads the contacts, groups, tasks and reference books again, keeping
+    // the current rows, the sort, the filter, the scroll positions and the
+    // group chosen in the tree. Refuses (false) while a record is being
+    // edited or a dialog is open.
+    bool RefreshInPlace();
     // Dials the phone under the grid's cursor, or offers the contact's numbers.
     void acRingExecute();
     void ImageArrowToLeftClick();

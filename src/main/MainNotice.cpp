@@ -1,0 +1,109 @@
+// The main window's side of the instant change notice: another copy's change
+// enables "Update" at once, or refreshes the lists in place when the user
+// chose so and nothing is being edited.
+
+#include "Main.h"
+
+#include "Clock.h"
+#include "DBGrid.h"
+#include "DMUnit.h"
+#include "DbError.h"
+#include "LetterBar.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The groups as the tree shows them: a change of any means a new tree.
+QStringList groupRows(dac::Table& groups)
+{
+    QStringList rows;
+    if (!groups.active())
+        return rows;
+    groups.fetchAll();
+    const int key = groups.fieldByName(QStringLiteral("GR_NUM"))->index();
+    const int parent = groups.fieldByName(QStringLiteral("PARENT_GROUP"))->index();
+    const int name = groups.fieldByName(QStringLiteral("GROUP_NAME"))->index();
+    for (int row = 0; row < groups.recordCount(); ++row)
+        rows << groups.valueAt(row, key).toString() + QLatin1Char('/') +
+                    groups.valueAt(row, parent).toString() + QLatin1Char('/') +
+                    groups.valueAt(row, name).toString();
+    rows.sort();
+    return rows;
+}
+
+QTreeWidgetItem* findGroup(QTreeWidget* tree, int group)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QList<QTreeWidgetItem*> pending{tree->topLevelItem(i)};
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem* n = pending.takeFirst();
+            if (n->data(0, Qt::UserRole).toInt() == group)
+                return n;
+            for (int c = 0; c < n->childCount(); ++c)
+                pending << n->child(c);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TFormMain::DataChangeNoticed(int foreignChanges)
+{
+    if (foreignChanges <= 0 || !DM)
+        return;
+    if (DM->RefreshOnNotice && RefreshInPlace())
+        return;
+    dfsToolBar3->tlButtonUpdates->setEnabled(true);
+}
+
+bool TFormMain::RefreshInPlace()
+{
+    if (!DM || DM->ServiceRunning || DM->connectionLost() || QApplication::activeModalWidget())
+        return false;
+    for (dac::Table* t : DM->tables())
+        if (t->active() && t->state() != dac::Dataset::State::Browse)
+            return false;
+
+    struct Scroll
+    {
+        TDBGridEh* grid;
+        int vertical;
+        int horizontal;
+    };
+    QVector<Scroll> scrolls;
+    for (TDBGridEh* g : grids())
+        scrolls.append({g, g->verticalScrollBar()->value(), g->horizontalScrollBar()->value()});
+
+    try {
+        const QStringList groupsBefore = groupRows(DM->TabContactGroups);
+        // Each list is read again where it stands: its sort and filter stay,
+        // and so does its current row where it still exists.
+        for (dac::Table* t : {&DM->TabContactGroups, &DM->TabMain, &DM->TabScheduler,
+                              &DM->TabBusinessLine, &DM->TabOrgRightForm, &DM->TabJobPost})
+            if (t->active())
+                t->refresh();
+        if (groupRows(DM->TabContactGroups) != groupsBefore) {
+            // The tree is built anew with the chosen group chosen again; the
+            // contacts' filter is not touched.
+            const int group = DM->CurrentGroup;
+            const QSignalBlocker block(TreeViewMain);
+            RebuildTree();
+            if (QTreeWidgetItem* node = findGroup(TreeViewMain, group))
+                TreeViewMain->setCurrentItem(node);
+        }
+    } catch (const dac::DbError&) {
+        return false;
+    }
+    for (const Scroll& s : scrolls) {
+        s.grid->verticalScrollBar()->setValue(s.vertical);
+        s.grid->horizontalScrollBar()->setValue(s.horizontal);
+    }
+    DM->LastJornalDate = Clock::today();
+    DM->LastJornalTime = Clock::timeOfDay();
+    return true;
+}
