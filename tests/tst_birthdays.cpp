@@ -18,7 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -41,7 +41,7 @@ private slots:
     void reminderOnceOnTheDay();
     void manyBirthdaysRaiseAFewWindows();
     void optionOffShowsNothing();
-    void dialButtons();
+    void dialButton();
     void optionsRoundTrip();
 
 private:
@@ -214,8 +214,9 @@ void TestBirthdays::listAtStartAndOnEachNewDay()
     addContact(1, "1980-03-12");
     scheduler_->runBirthdayCheck(); // at start
     QVERIFY(FormBirthdays->isVisible());
-    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), 1);
-    QCOMPARE(FormBirthdays->ListBirthdays->item(0, 2)->text(), QString("46"));
+    QAbstractItemModel* rows = FormBirthdays->ListBirthdays->model();
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->index(0, 2).data().toInt(), 46);
     FormBirthdays->BitBtn1->click();
     QVERIFY(!FormBirthdays->isVisible());
 
@@ -276,7 +277,7 @@ void TestBirthdays::manyBirthdaysRaiseAFewWindows()
     for (int key = 1; key <= many; ++key)
         addContact(key, "1980-03-10");
     scheduler_->runBirthdayCheck();
-    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), many);
+    QCOMPARE(FormBirthdays->ListBirthdays->model()->rowCount(), many);
     QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
     setClock(QDate(2026, 3, 10), 10);
     scheduler_->TimerSchedulerTimer();
@@ -297,19 +298,24 @@ void TestBirthdays::optionOffShowsNothing()
     QCOMPARE(launcher_->count(Kind::PlaySound), 0);
 }
 
-void TestBirthdays::dialButtons()
+void TestBirthdays::dialButton()
 {
     addContact(1, "1980-03-10", "Иванов", "+7 900 1", "+7 495 2");
     addContact(2, "1980-03-11", "Петров");
     scheduler_->runBirthdayCheck();
-    QToolButton* dial = FormBirthdays->dialButton(0);
-    QVERIFY(dial);
+    QToolButton* dial = FormBirthdays->BtnDial;
     QVERIFY(!dial->accessibleName().isEmpty());
-    QVERIFY(!FormBirthdays->dialButton(1)); // no number, no button
+    QVERIFY(dial->isEnabled()); // the first contact is chosen
     dial->click();
     QCOMPARE(launcher_->requests.back().target, QString("tel:+7 900 1"));
     dial->menu()->actions()[1]->trigger();
     QCOMPARE(launcher_->requests.back().target, QString("tel:+7 495 2"));
+    QTableView* list = FormBirthdays->ListBirthdays;
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QVERIFY(!dial->isEnabled()); // no number
+    list->setCurrentIndex(list->model()->index(0, 0));
+    FormBirthdays->ListBirthdaysDblClick();
+    QCOMPARE(launcher_->count(Kind::OpenUrl), 3);
 }
 
 void TestBirthdays::optionsRoundTrip()
