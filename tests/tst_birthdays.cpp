@@ -198,12 +198,8 @@ void TestBirthdays::listOrderNamesAndNumbers()
 
 void TestBirthdays::listReadsTheIndex()
 {
-    dac::Query q;
-    q.setTransaction(&dm_->IBTrMain);
-    q.sql = "select NUM_MAIN from MAIN where (EXTRACT(MONTH FROM BITHDAY) * 100 + "
-            "EXTRACT(DAY FROM BITHDAY)) between 1 and 2";
-    const QString plan = q.plan();
-    QVERIFY2(plan.contains("IDX_MAIN_BIRTHDAY"), qPrintable(plan));
+    const QString plan = BirthdayRules::plan(*dm_);
+    QVERIFY2(plan.contains("INDEX (IDX_MAIN_BIRTHDAY, IDX_MAIN_BIRTHDAY)"), qPrintable(plan));
 }
 
 // ---------------------------------------------------------------------------

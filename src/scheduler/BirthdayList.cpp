@@ -127,6 +127,14 @@ std::vector<Birthday> coming(TDM& dm, const QDate& today, int days)
     return out;
 }
 
+QString plan(TDM& dm)
+{
+    dac::Query q;
+    q.setTransaction(&dm.IBTrMain);
+    q.sql = QString::fromLatin1(kComingColumns) + QString::fromLatin1(kDaysCondition);
+    return q.plan();
+}
+
 std::set<int> keysOn(TDM& dm, const QDate& day)
 {
     dac::Query q;

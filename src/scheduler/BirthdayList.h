@@ -39,6 +39,8 @@ int ageOn(const QDate& born, const QDate& day);
 // date, name and key order. The month and day of the birthday are read
 // through the index IDX_MAIN_BIRTHDAY, so only those contacts are fetched.
 std::vector<Birthday> coming(TDM& dm, const QDate& today, int days);
+// The server's plan for the list's query.
+QString plan(TDM& dm);
 // The keys of the contacts whose birthday falls on `day`.
 std::set<int> keysOn(TDM& dm, const QDate& day);
 
