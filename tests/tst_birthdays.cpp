@@ -40,6 +40,7 @@ private slots:
     void listAtStartAndOnEachNewDay();
     void reminderOnceOnTheDay();
     void manyBirthdaysRaiseAFewWindows();
+    void withoutTheIndexOnlyTheDaysFirstCheckReads();
     void optionOffShowsNothing();
     void dialButton();
     void optionsRoundTrip();
@@ -278,6 +279,22 @@ void TestBirthdays::manyBirthdaysRaiseAFewWindows()
     setClock(QDate(2026, 3, 10), 10);
     scheduler_->TimerSchedulerTimer();
     QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+}
+
+void TestBirthdays::withoutTheIndexOnlyTheDaysFirstCheckReads()
+{
+    TestDb::execIn(*dm_, "alter index IDX_MAIN_BIRTHDAY inactive");
+    dm_->IBTrMain.commitRetaining();
+    addContact(1, "1980-03-10");
+    scheduler_->runBirthdayCheck();
+    addContact(2, "1990-03-10");
+    setClock(QDate(2026, 3, 10), 10);
+    scheduler_->TimerSchedulerTimer();
+    const int sameDay = int(reminders().size());
+    TestDb::execIn(*dm_, "alter index IDX_MAIN_BIRTHDAY active");
+    dm_->IBTrMain.commitRetaining();
+    QCOMPARE(sameDay, 1);
+    QVERIFY(BirthdayRules::hasIndex(*dm_));
 }
 
 void TestBirthdays::optionOffShowsNothing()

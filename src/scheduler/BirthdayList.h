@@ -41,6 +41,8 @@ int ageOn(const QDate& born, const QDate& day);
 std::vector<Birthday> coming(TDM& dm, const QDate& today, int days);
 // The server's plan for the list's query.
 QString plan(TDM& dm);
+// Whether the database has the active index IDX_MAIN_BIRTHDAY.
+bool hasIndex(TDM& dm);
 // The keys of the contacts whose birthday falls on `day`.
 std::set<int> keysOn(TDM& dm, const QDate& day);
 
@@ -83,6 +85,9 @@ public:
     Result check(TDM& dm, const QDate& today, const QString& settingsFile);
 
 private:
+    bool indexed(TDM& dm);
+
+    std::optional<bool> indexed_;
     QDate listedOn_;
     QDate remindedOn_;
     std::set<int> reminded_;
