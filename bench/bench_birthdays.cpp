@@ -4,11 +4,12 @@
 
 #include "BareFetch.h"
 #include "BirthdayList.h"
+#include "Birthdays.h"
 #include "ContactGenerator.h"
 #include "DMUnit.h"
 #include "Measure.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -59,10 +60,17 @@ void measure(TDM& dm, const QString& settings, int contacts)
     });
     const double scan =
         medianMs(3, [&] { bareFetch(dm, QStringLiteral("select NUM_MAIN, BITHDAY from MAIN")); });
+    const std::vector<Birthday> coming = BirthdayRules::coming(dm, today, 7);
+    TFormBirthdays window;
+    const double shown = medianMs(5, [&] {
+        window.showList(coming, today);
+        window.repaint();
+    });
     out << contacts << " contacts: list of 7 days " << list << " ms (" << listed
-        << " birthdays); today's birthdays " << day << " ms (" << ofToday
-        << "); the check of a later minute " << minute << " ms; bare fetch of the 7 days' rows "
-        << bare << " ms; bare fetch of every contact's birthday " << scan << " ms\n";
+        << " birthdays), shown in the window " << shown << " ms; today's birthdays " << day
+        << " ms (" << ofToday << "); the check of a later minute " << minute
+        << " ms; bare fetch of the 7 days' rows " << bare
+        << " ms; bare fetch of every contact's birthday " << scan << " ms\n";
     out.flush();
 }
 
@@ -70,7 +78,7 @@ void measure(TDM& dm, const QString& settings, int contacts)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     TDM dm;
     openFreshDatabase(dm, dir, QStringLiteral("birthdays.gdb"));

@@ -18,7 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -40,8 +40,9 @@ private slots:
     void listAtStartAndOnEachNewDay();
     void reminderOnceOnTheDay();
     void manyBirthdaysRaiseAFewWindows();
+    void withoutTheIndexOnlyTheDaysFirstCheckReads();
     void optionOffShowsNothing();
-    void dialButtons();
+    void dialButton();
     void optionsRoundTrip();
 
 private:
@@ -198,12 +199,8 @@ void TestBirthdays::listOrderNamesAndNumbers()
 
 void TestBirthdays::listReadsTheIndex()
 {
-    dac::Query q;
-    q.setTransaction(&dm_->IBTrMain);
-    q.sql = "select NUM_MAIN from MAIN where (EXTRACT(MONTH FROM BITHDAY) * 100 + "
-            "EXTRACT(DAY FROM BITHDAY)) between 1 and 2";
-    const QString plan = q.plan();
-    QVERIFY2(plan.contains("IDX_MAIN_BIRTHDAY"), qPrintable(plan));
+    const QString plan = BirthdayRules::plan(*dm_);
+    QVERIFY2(plan.contains("INDEX (IDX_MAIN_BIRTHDAY, IDX_MAIN_BIRTHDAY)"), qPrintable(plan));
 }
 
 // ---------------------------------------------------------------------------
@@ -214,8 +211,9 @@ void TestBirthdays::listAtStartAndOnEachNewDay()
     addContact(1, "1980-03-12");
     scheduler_->runBirthdayCheck(); // at start
     QVERIFY(FormBirthdays->isVisible());
-    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), 1);
-    QCOMPARE(FormBirthdays->ListBirthdays->item(0, 2)->text(), QString("46"));
+    QAbstractItemModel* rows = FormBirthdays->ListBirthdays->model();
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->index(0, 2).data().toInt(), 46);
     FormBirthdays->BitBtn1->click();
     QVERIFY(!FormBirthdays->isVisible());
 
@@ -276,11 +274,27 @@ void TestBirthdays::manyBirthdaysRaiseAFewWindows()
     for (int key = 1; key <= many; ++key)
         addContact(key, "1980-03-10");
     scheduler_->runBirthdayCheck();
-    QCOMPARE(FormBirthdays->ListBirthdays->rowCount(), many);
+    QCOMPARE(FormBirthdays->ListBirthdays->model()->rowCount(), many);
     QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
     setClock(QDate(2026, 3, 10), 10);
     scheduler_->TimerSchedulerTimer();
     QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+}
+
+void TestBirthdays::withoutTheIndexOnlyTheDaysFirstCheckReads()
+{
+    TestDb::execIn(*dm_, "alter index IDX_MAIN_BIRTHDAY inactive");
+    dm_->IBTrMain.commitRetaining();
+    addContact(1, "1980-03-10");
+    scheduler_->runBirthdayCheck();
+    addContact(2, "1990-03-10");
+    setClock(QDate(2026, 3, 10), 10);
+    scheduler_->TimerSchedulerTimer();
+    const int sameDay = int(reminders().size());
+    TestDb::execIn(*dm_, "alter index IDX_MAIN_BIRTHDAY active");
+    dm_->IBTrMain.commitRetaining();
+    QCOMPARE(sameDay, 1);
+    QVERIFY(BirthdayRules::hasIndex(*dm_));
 }
 
 void TestBirthdays::optionOffShowsNothing()
@@ -297,19 +311,24 @@ void TestBirthdays::optionOffShowsNothing()
     QCOMPARE(launcher_->count(Kind::PlaySound), 0);
 }
 
-void TestBirthdays::dialButtons()
+void TestBirthdays::dialButton()
 {
     addContact(1, "1980-03-10", "Иванов", "+7 900 1", "+7 495 2");
     addContact(2, "1980-03-11", "Петров");
     scheduler_->runBirthdayCheck();
-    QToolButton* dial = FormBirthdays->dialButton(0);
-    QVERIFY(dial);
+    QToolButton* dial = FormBirthdays->BtnDial;
     QVERIFY(!dial->accessibleName().isEmpty());
-    QVERIFY(!FormBirthdays->dialButton(1)); // no number, no button
+    QVERIFY(dial->isEnabled()); // the first contact is chosen
     dial->click();
     QCOMPARE(launcher_->requests.back().target, QString("tel:+7 900 1"));
     dial->menu()->actions()[1]->trigger();
     QCOMPARE(launcher_->requests.back().target, QString("tel:+7 495 2"));
+    QTableView* list = FormBirthdays->ListBirthdays;
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QVERIFY(!dial->isEnabled()); // no number
+    list->setCurrentIndex(list->model()->index(0, 0));
+    FormBirthdays->ListBirthdaysDblClick();
+    QCOMPARE(launcher_->count(Kind::OpenUrl), 3);
 }
 
 void TestBirthdays::optionsRoundTrip()

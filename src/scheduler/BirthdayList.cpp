@@ -127,6 +127,26 @@ std::vector<Birthday> coming(TDM& dm, const QDate& today, int days)
     return out;
 }
 
+QString plan(TDM& dm)
+{
+    dac::Query q;
+    q.setTransaction(&dm.IBTrMain);
+    q.sql = QString::fromLatin1(kComingColumns) + QString::fromLatin1(kDaysCondition);
+    return q.plan();
+}
+
+bool hasIndex(TDM& dm)
+{
+    dac::Query q;
+    q.setTransaction(&dm.IBTrMain);
+    q.sql = QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = "
+                           "'IDX_MAIN_BIRTHDAY' and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+    q.open();
+    const bool found = q.valueAt(0, 0).toInt() > 0;
+    q.close();
+    return found;
+}
+
 std::set<int> keysOn(TDM& dm, const QDate& day)
 {
     dac::Query q;
@@ -159,6 +179,13 @@ bool BirthdaySettings::write(const QString& settingsFile, QString* error) const
     return written;
 }
 
+bool BirthdayCheck::indexed(TDM& dm)
+{
+    if (!indexed_)
+        indexed_ = BirthdayRules::hasIndex(dm);
+    return *indexed_;
+}
+
 BirthdayCheck::Result BirthdayCheck::check(TDM& dm, const QDate& today, const QString& settingsFile)
 {
     Result r;
@@ -185,9 +212,11 @@ BirthdayCheck::Result BirthdayCheck::check(TDM& dm, const QDate& today, const QS
         for (const Birthday& b : *r.list)
             if (b.date == today)
                 ofToday.push_back(b);
-    } else {
+    } else if (indexed(dm)) {
         // Later checks read only the keys of today's birthdays, and the rest
-        // only when a contact is new to them.
+        // only when a contact is new to them. A database made before the
+        // index would read every contact each minute: there only the first
+        // check of the day looks.
         const std::set<int> keys = BirthdayRules::keysOn(dm, today);
         if (!std::includes(reminded_.begin(), reminded_.end(), keys.begin(), keys.end()))
             ofToday = BirthdayRules::coming(dm, today, 1);

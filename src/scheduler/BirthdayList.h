@@ -39,6 +39,10 @@ int ageOn(const QDate& born, const QDate& day);
 // date, name and key order. The month and day of the birthday are read
 // through the index IDX_MAIN_BIRTHDAY, so only those contacts are fetched.
 std::vector<Birthday> coming(TDM& dm, const QDate& today, int days);
+// The server's plan for the list's query.
+QString plan(TDM& dm);
+// Whether the database has the active index IDX_MAIN_BIRTHDAY.
+bool hasIndex(TDM& dm);
 // The keys of the contacts whose birthday falls on `day`.
 std::set<int> keysOn(TDM& dm, const QDate& day);
 
@@ -81,6 +85,9 @@ public:
     Result check(TDM& dm, const QDate& today, const QString& settingsFile);
 
 private:
+    bool indexed(TDM& dm);
+
+    std::optional<bool> indexed_;
     QDate listedOn_;
     QDate remindedOn_;
     std::set<int> reminded_;

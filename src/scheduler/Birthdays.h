@@ -4,14 +4,15 @@
 
 #include <QDialog>
 
+class BirthdayModel;
 class QPushButton;
-class TFormMessage;
-class QTableWidget;
+class QTableView;
 class QToolButton;
+class TFormMessage;
 
-// The coming birthdays: one row per contact with the name, the day, the age
-// turned and a button that dials the contact. Shown by the birthday check at
-// start and on each new day, never with an empty list.
+// The coming birthdays: one row per contact with the name, the day and the
+// age turned, and a button that dials the chosen contact. Shown by the
+// birthday check at start and on each new day, never with an empty list.
 class TFormBirthdays : public QDialog
 {
     Q_OBJECT
@@ -19,24 +20,32 @@ public:
     explicit TFormBirthdays(QWidget* parent = nullptr);
     ~TFormBirthdays() override;
 
-    // The list: name, date, age, and the dial button of each row (its menu
-    // offers the contact's other numbers).
-    QTableWidget* ListBirthdays;
-    // Bottom strip with "Закрыть".
+    // The list: name, date and age of each contact, today's in bold; a double
+    // click dials the contact.
+    QTableView* ListBirthdays;
+    // Bottom strip: "Позвонить" for the chosen contact (its menu offers each
+    // of the contact's numbers), and "Закрыть".
     QWidget* Panel1;
+    QToolButton* BtnDial;
     QPushButton* BitBtn1;
 
-    // Fills the list, today's birthdays in bold, and shows the window, or
-    // hides it when the list is empty.
+    // Fills the list, today's birthdays in bold, chooses the first contact and
+    // shows the window, or hides it when the list is empty.
     void showList(const std::vector<Birthday>& list, const QDate& today);
-    const std::vector<Birthday>& list() const { return list_; }
-    // The dial button of a row, or null when the contact has no number.
-    QToolButton* dialButton(int row) const;
+    const std::vector<Birthday>& list() const;
+    // The contact chosen in the list, or null.
+    const Birthday* chosen() const;
 
+    // Dial the chosen contact's first number.
+    void BtnDialClick();
+    void ListBirthdaysDblClick();
     void BitBtn1Click();
 
 private:
-    std::vector<Birthday> list_;
+    // The dial button follows the chosen contact's numbers.
+    void chosenChanged();
+
+    BirthdayModel* model_;
 };
 
 // The single start-up instance.
