@@ -5,6 +5,8 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <QScopedValueRollback>
+
 namespace dac {
 
 namespace {
@@ -206,7 +208,11 @@ bool Dataset::readRow(QByteArray* row)
 int Dataset::fetchRows(int count)
 {
     // Stored as read and counted once the views have been told (rows a
-    // failed fetch left staged are dropped).
+    // failed fetch left staged are dropped). A view that asks for more while
+    // it is being told of the rows gets nothing: the staged rows stay as told.
+    if (fetching_)
+        return 0;
+    const QScopedValueRollback<bool> fetching(fetching_, true);
     rows_.dropStaged();
     QByteArray row;
     while (rows_.staged() < count && readRow(&row))

@@ -230,6 +230,7 @@ private:
     bool modified_ = false;
     bool pendingReset_ = false;
     int disabledCount_ = 0;
+    bool fetching_ = false; // a fetch is telling the views of its rows
 };
 
 } // namespace dac
