@@ -1,56 +1,13 @@
 #include "CsvMapping.h"
 
+#include "MailCsv.h"
+
 #include <QLocale>
 #include <QRegularExpression>
-
-#include <iterator>
 
 namespace CsvMapping {
 
 namespace {
-
-// This program's mail-client export: its columns in file order, with the
-// headings it writes.
-const char* const kOwnExport[][2] = {
-    {"FIRST_NAME", "Имя "},
-    {"MID_NAME", "Отчество"},
-    {"FAM", "Фамилия"},
-    {"JOB_ORG", "Организация"},
-    {"GROUP_NAME", "Категории"},
-    {"DEPARTAMENT", "Отдел"},
-    {"JOB_POST", "Должность"},
-    {"JOB_ADDRESS", "Улица (раб. адрес)"},
-    {"JOB_CITY", "Город (раб. адрес)"},
-    {"JOB_ST", "Область (раб. адрес)"},
-    {"JOB_ZIP", "Индекс (раб. адрес)"},
-    {"COUNTRY", "Страна (раб. адрес)"},
-    {"HOME_ADDRESS", "Улица (дом. адрес)"},
-    {"HOME_CITY", "Город (дом. адрес)"},
-    {"HOME_ST", "Область (дом. адрес)"},
-    {"HOME_ZIP", "Почтовый код (дом.)"},
-    {"COUNTRY", "Страна (дом. адрес)"},
-    {"JOB_ADDRESS2", "Улица (другой адрес)"},
-    {"JOB_CITY2", "Город  (другой адрес)"},
-    {"JOB_ST2", "Область  (другой адрес)"},
-    {"JOB_ZIP2", "Индекс  (другой адрес)"},
-    {"COUNTRY", "Страна  (другой адрес)"},
-    {"JOB_FAX", "Рабочий факс"},
-    {"JOB_TEL1", "Рабочий телефон"},
-    {"JOB_TEL2", "Телефон раб. 2"},
-    {"JOB_TEL3", "Основной телефон организации"},
-    {"JOB_TEL4", "Домашний факс"},
-    {"HOME_TEL1", "Домашний телефон"},
-    {"HOME_TEL2", "Телефон дом. 2"},
-    {"CELLULAR", "Телефон переносной"},
-    {"PAGER", "Пейджер"},
-    {"CELLULAR", "Основной телефон"},
-    {"JOB_WWW", "Web-страница"},
-    {"BITHDAY", "День рождения"},
-    {"JOB_EMAIL", "Почтовый ящик"},
-    {"HOME_EMAIL", "Адрес эл. почты"},
-    {"NICKNAME", "Краткое имя эл. почты"},
-    {"NOTES", "Заметки"},
-};
 
 // Headings of the common mail clients' exports, compared in lower case with
 // blanks collapsed. Typed columns (Google's "Phone 1 - Value") go to the
@@ -275,10 +232,11 @@ const QStringList& contactFields()
 
 bool isOwnExport(const QStringList& headings)
 {
-    if (headings.size() != int(std::size(kOwnExport)))
+    const QStringList own = MailCsv::headings();
+    if (headings.size() != own.size())
         return false;
     for (int i = 0; i < headings.size(); ++i)
-        if (normalHeading(headings[i]) != normalHeading(QString::fromUtf8(kOwnExport[i][1])))
+        if (normalHeading(headings[i]) != normalHeading(own[i]))
             return false;
     return true;
 }
@@ -286,11 +244,8 @@ bool isOwnExport(const QStringList& headings)
 QStringList recognise(const QStringList& headings)
 {
     QStringList out;
-    if (isOwnExport(headings)) {
-        for (const auto& c : kOwnExport)
-            out << QString::fromLatin1(c[0]);
-        return out;
-    }
+    if (isOwnExport(headings))
+        return MailCsv::fields();
     for (const QString& h : headings)
         out << known().value(normalHeading(h));
     return out;

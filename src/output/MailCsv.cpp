@@ -69,6 +69,14 @@ QStringList headings()
     return out;
 }
 
+QStringList fields()
+{
+    QStringList out;
+    for (const auto& c : kColumns)
+        out << QLatin1String(c[0]);
+    return out;
+}
+
 QString exportSql()
 {
     // A field exported twice or thrice is named again with its column number.

@@ -22,6 +22,9 @@ namespace MailCsv {
 QString exportSql();
 // The headings of the 38 columns, as a mail client's import knows them.
 QStringList headings();
+// The contact field of each of the 38 columns, in file order (a field may
+// stand in several columns).
+QStringList fields();
 
 // A value as the file holds it.
 QString valueText(const QVariant& value);
