@@ -78,7 +78,7 @@ for f in ./usr/bin/telvari ./usr/share/telvari/Phones.ini ./usr/share/telvari/fi
 done
 if grep -q -e "/db/phones.gdb" -e "/lock" <<<"$contents"; then fail "user files in the package"; fi
 depends="$(dpkg-deb -f "$deb" Depends)"
-for p in libfbclient2 firebird3.0-server-core libqt6keychain1 xdg-utils; do
+for p in libfbclient2 firebird3.0-server-core libqt6keychain1 libxlsxwriter4 libebook-contacts-1.2-4 xdg-utils; do
     grep -qw -- "$p" <<<"$depends" || fail "the package does not depend on $p"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "firebird3.0-server" ] || fail "server not recommended"
