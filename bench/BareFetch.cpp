@@ -1,8 +1,8 @@
 #include "BareFetch.h"
 
-#include "Cp1251.h"
-#include "DMUnit.h"
-#include "FbApi.h"
+#include "data/DMUnit.h"
+#include "dataaccess/FbApi.h"
+#include "platform/Cp1251.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "BenchDb.h"
 
 #include "ContactGenerator.h"
-#include "DMUnit.h"
-#include "Schema.h"
-#include "SchemaUpgrade.h"
+#include "data/DMUnit.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>

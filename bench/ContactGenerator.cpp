@@ -1,7 +1,7 @@
 #include "ContactGenerator.h"
 
-#include "DMUnit.h"
-#include "Statement.h"
+#include "data/DMUnit.h"
+#include "dataaccess/Statement.h"
 
 #include <QRandomGenerator>
 

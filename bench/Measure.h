@@ -85,8 +85,8 @@ private:
     qint64 longest_ = 0;
 };
 
-#include "DMUnit.h"
-#include "Schema.h"
+#include "data/DMUnit.h"
+#include "data/Schema.h"
 
 #include <QTemporaryDir>
 

@@ -3,9 +3,9 @@
 // database in the same run. Both use the embedded engine in their own process.
 
 #include "ContactGenerator.h"
-#include "DMUnit.h"
 #include "Measure.h"
-#include "Service.h"
+#include "data/DMUnit.h"
+#include "dataaccess/Service.h"
 
 #include <QCoreApplication>
 #include <QFile>

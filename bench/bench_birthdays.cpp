@@ -3,11 +3,11 @@
 // the day's birthdays with every reminder check, on the user-interface thread.
 
 #include "BareFetch.h"
-#include "BirthdayList.h"
-#include "Birthdays.h"
 #include "ContactGenerator.h"
-#include "DMUnit.h"
 #include "Measure.h"
+#include "data/DMUnit.h"
+#include "scheduler/BirthdayList.h"
+#include "scheduler/Birthdays.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -8,15 +8,15 @@
 
 #include "BareFetch.h"
 #include "ContactGenerator.h"
-#include "ContactImport.h"
-#include "CsvMapping.h"
-#include "CsvReader.h"
-#include "DMUnit.h"
-#include "DuplicateReview.h"
-#include "DuplicateStore.h"
-#include "Duplicates.h"
-#include "MailCsv.h"
 #include "Measure.h"
+#include "data/DMUnit.h"
+#include "exchange/ContactImport.h"
+#include "exchange/DuplicateReview.h"
+#include "exchange/DuplicateStore.h"
+#include "formats/CsvMapping.h"
+#include "formats/CsvReader.h"
+#include "formats/Duplicates.h"
+#include "formats/MailCsv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

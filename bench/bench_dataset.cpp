@@ -11,9 +11,9 @@
 
 #include "BareFetch.h"
 #include "BenchDb.h"
-#include "DMUnit.h"
 #include "Measure.h"
-#include "SearchConditions.h"
+#include "data/DMUnit.h"
+#include "search/SearchConditions.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -3,10 +3,10 @@
 // processes on the embedded engine and, when TELVARI_TEST_SERVER names one,
 // through the server. The program runs itself as the changing copy.
 
-#include "DMUnit.h"
-#include "DbError.h"
-#include "FirebirdSetup.h"
-#include "Schema.h"
+#include "data/DMUnit.h"
+#include "data/Schema.h"
+#include "dataaccess/DbError.h"
+#include "platform/FirebirdSetup.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

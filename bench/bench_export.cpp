@@ -6,11 +6,11 @@
 
 #include "BareFetch.h"
 #include "ContactGenerator.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "GridExport.h"
-#include "MailCsv.h"
 #include "Measure.h"
+#include "data/DMUnit.h"
+#include "formats/MailCsv.h"
+#include "output/GridExport.h"
+#include "ui/DBGrid.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The journal check with 100 and with 1,000,000 journal rows: its cost must
 // not grow with the journal, as its indexes are used.
 
-#include "DMUnit.h"
 #include "Measure.h"
-#include "Schema.h"
+#include "data/DMUnit.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

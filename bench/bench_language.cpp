@@ -3,14 +3,14 @@
 // texts of every window, with 10,000 contacts in the grids. Printed beside a
 // bare fetch of the contacts' first 100 rows and of the groups.
 
-#include "AppInfo.h"
 #include "BareFetch.h"
 #include "ContactGenerator.h"
-#include "DMUnit.h"
-#include "Language.h"
-#include "Main.h"
 #include "Measure.h"
-#include "Startup.h"
+#include "app/Startup.h"
+#include "data/DMUnit.h"
+#include "lang/Language.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 // named by TELVARI_TEST_SERVER (user and password in TELVARI_TEST_SERVER_USER
 // and TELVARI_TEST_SERVER_PASSWORD).
 
-#include "DMUnit.h"
-#include "DbError.h"
-#include "Schema.h"
+#include "data/DMUnit.h"
+#include "data/Schema.h"
+#include "dataaccess/DbError.h"
 
 #include <QCoreApplication>
 #include <QFile>

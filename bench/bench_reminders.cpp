@@ -2,9 +2,9 @@
 // the user-interface thread and must never be felt.
 
 #include "BareFetch.h"
-#include "DMUnit.h"
 #include "Measure.h"
-#include "Reminders.h"
+#include "data/DMUnit.h"
+#include "scheduler/Reminders.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,11 +4,11 @@
 // in one transaction. Memory: the heap's peak growth during each step.
 
 #include "ContactGenerator.h"
-#include "ContactImport.h"
-#include "DMUnit.h"
-#include "MailCsv.h"
 #include "Measure.h"
-#include "VCardExchange.h"
+#include "data/DMUnit.h"
+#include "exchange/ContactImport.h"
+#include "exchange/VCardExchange.h"
+#include "formats/MailCsv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

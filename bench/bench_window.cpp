@@ -8,15 +8,15 @@
 // Usage: telvari-bench-window [SIZE ...]   sizes as 10k, 100k, 1M; 10k and
 // 100k when none is given. Databases are kept between runs (see BenchDb.h).
 
-#include "AppInfo.h"
 #include "BenchDb.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "LetterBar.h"
-#include "Main.h"
 #include "Measure.h"
-#include "Search2.h"
-#include "Startup.h"
+#include "app/Startup.h"
+#include "data/DMUnit.h"
+#include "main/LetterBar.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "search/Search2.h"
+#include "ui/DBGrid.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // grid's columns with its numbers in bounds, and saves again.
 
 #include "FuzzFile.h"
-#include "GridLayout.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
+#include "ui/GridLayout.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Any bytes as an INI file: every read and one write must hold.
 
 #include "FuzzFile.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,9 +1,9 @@
 // Any bytes as a language file: the message texts and the translation of a
 // small window never fail.
 
-#include "AppInfo.h"
 #include "FuzzFile.h"
-#include "IniLang.h"
+#include "platform/AppInfo.h"
+#include "ui/IniLang.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CredentialStore.h"
-#include "Launcher.h"
-#include "Prompt.h"
+#include "platform/CredentialStore.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "TestDb.h"
 
-#include "Schema.h"
+#include "data/Schema.h"
 
 #include <QFile>
 #include <QtTest>

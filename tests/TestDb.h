@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // database named on its command line (user and password in TELVARI_PEER_USER
 // and TELVARI_PEER_PASSWORD), adds one contact and exits.
 
-#include "DMUnit.h"
-#include "DbError.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -5,13 +5,13 @@
 // same and then waits in a dialog; with "stuck" it only
 // reports each request to close and never closes. It writes "ready" when set.
 
-#include "AppInfo.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "Main.h"
-#include "ShutdownSignals.h"
-#include "Startup.h"
-#include "TApplication.h"
+#include "app/Startup.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "platform/ShutdownSignals.h"
+#include "ui/TApplication.h"
 
 #include <QDialog>
 #include <QTextStream>

@@ -2,13 +2,13 @@
 // read cancelled or replaced leaves the right rows, and the window's thread
 // answers meanwhile.
 
-#include "BusyPanel.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "DbError.h"
 #include "Fakes.h"
-#include "Reader.h"
 #include "TestDb.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Reader.h"
+#include "ui/BusyPanel.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
 
 #include <QApplication>
 #include <QToolButton>

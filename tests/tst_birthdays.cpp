@@ -2,16 +2,16 @@
 // the list window with its dial buttons, the reminder on the day through a set
 // clock, and the option that turns them off.
 
-#include "AppInfo.h"
-#include "BirthdayList.h"
-#include "Birthdays.h"
-#include "Clock.h"
 #include "Fakes.h"
-#include "IniFile.h"
-#include "Message.h"
-#include "Options.h"
-#include "Scheduler.h"
 #include "TestDb.h"
+#include "options/Options.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "scheduler/BirthdayList.h"
+#include "scheduler/Birthdays.h"
+#include "scheduler/Message.h"
+#include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
 #include <QLabel>

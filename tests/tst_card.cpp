@@ -1,17 +1,17 @@
 // The contact card, the reference books and dialing, on a real database.
 
-#include "AppInfo.h"
-#include "DBControls.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "Edit.h"
 #include "Fakes.h"
-#include "Main.h"
-#include "RefBook.h"
-#include "RefBookUse.h"
 #include "TestDb.h"
-#include "servis.h"
-#include "setphone.h"
+#include "card/Edit.h"
+#include "card/RefBook.h"
+#include "card/RefBookUse.h"
+#include "comm/servis.h"
+#include "comm/setphone.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "ui/DBControls.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
 
 #include <QComboBox>
 #include <QImage>

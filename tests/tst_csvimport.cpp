@@ -1,14 +1,14 @@
 // Comma-separated files in: encodings, separators, quoting, the headings of
 // the common exports, and the import through the shared pipeline.
 
-#include "AppInfo.h"
-#include "ContactImport.h"
-#include "CsvImport.h"
-#include "CsvMapping.h"
-#include "CsvReader.h"
 #include "Fakes.h"
-#include "MailCsv.h"
 #include "TestDb.h"
+#include "exchange/ContactImport.h"
+#include "exchange/CsvImport.h"
+#include "formats/CsvMapping.h"
+#include "formats/CsvReader.h"
+#include "formats/MailCsv.h"
+#include "platform/AppInfo.h"
 
 #include <QBuffer>
 #include <QComboBox>

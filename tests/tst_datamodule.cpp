@@ -1,7 +1,7 @@
 // The data module's new-row handlers and defaults.
 
-#include "DbError.h"
 #include "TestDb.h"
+#include "dataaccess/DbError.h"
 
 #include <QtTest>
 

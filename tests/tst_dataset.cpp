@@ -1,8 +1,8 @@
 // The table dataset: filters and order, editing, re-reading, text and conflicts.
 
-#include "DbError.h"
 #include "Fakes.h"
 #include "TestDb.h"
+#include "dataaccess/DbError.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,12 +1,12 @@
 // Likely duplicates: which contacts are paired, and a merge that loses
 // nothing.
 
-#include "ContactImport.h"
-#include "DuplicateReview.h"
-#include "DuplicateStore.h"
-#include "Duplicates.h"
 #include "Fakes.h"
 #include "TestDb.h"
+#include "exchange/ContactImport.h"
+#include "exchange/DuplicateReview.h"
+#include "exchange/DuplicateStore.h"
+#include "formats/Duplicates.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // processes share one database file through the program's engine
 // configuration, and a database that does not answer is reported in time.
 
-#include "Connection.h"
-#include "DbError.h"
-#include "FirebirdSetup.h"
 #include "TestDb.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DbError.h"
+#include "platform/FirebirdSetup.h"
 
 #include <QDir>
 #include <QProcess>

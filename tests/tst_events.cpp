@@ -4,16 +4,16 @@
 // back to the journal check and listens again after reconnecting; the refresh
 // on notice keeps the place and leaves a record being edited alone.
 
-#include "AppInfo.h"
-#include "ChangeTriggers.h"
-#include "DBGrid.h"
-#include "DbError.h"
 #include "Fakes.h"
-#include "FirebirdSetup.h"
-#include "LetterBar.h"
-#include "Main.h"
-#include "Options.h"
 #include "TestDb.h"
+#include "data/ChangeTriggers.h"
+#include "dataaccess/DbError.h"
+#include "main/LetterBar.h"
+#include "main/Main.h"
+#include "options/Options.h"
+#include "platform/AppInfo.h"
+#include "platform/FirebirdSetup.h"
+#include "ui/DBGrid.h"
 
 #include <QCheckBox>
 #include <QProcess>

@@ -1,16 +1,16 @@
 // The exports of the active grid: the classic and the current Excel workbook
 // and the web page, read back by xlrd, LibreOffice and an HTML parser.
 
-#include "AppInfo.h"
-#include "DBGrid.h"
 #include "Fakes.h"
-#include "GridExport.h"
-#include "IniLang.h"
-#include "LongWork.h"
-#include "Main.h"
-#include "TableWriter.h"
 #include "TestDb.h"
-#include "XlsWriter.h"
+#include "formats/TableWriter.h"
+#include "main/Main.h"
+#include "output/GridExport.h"
+#include "output/LongWork.h"
+#include "output/XlsWriter.h"
+#include "platform/AppInfo.h"
+#include "ui/DBGrid.h"
+#include "ui/IniLang.h"
 
 #include <QDir>
 #include <QFile>

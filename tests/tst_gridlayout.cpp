@@ -1,7 +1,7 @@
 // Grid.ini: the column layout format and its tolerant reading.
 
-#include "GridLayout.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
+#include "ui/GridLayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The grid's model over the contact table, checked by Qt's model tester while
 // rows are fetched, added, removed and re-read.
 
-#include "DBGrid.h"
 #include "TestDb.h"
+#include "ui/DBGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -2,15 +2,15 @@
 // indexes, texts sort in Russian alphabetical order, and a database of an
 // earlier version is brought up to date when the program connects.
 
-#include "Connection.h"
-#include "DbError.h"
 #include "Fakes.h"
-#include "Schema.h"
-#include "SchemaUpgrade.h"
-#include "ScriptRunner.h"
-#include "SearchConditions.h"
 #include "TestDb.h"
-#include "Transaction.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/ScriptRunner.h"
+#include "dataaccess/Transaction.h"
+#include "search/SearchConditions.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "Cp1251.h"
-#include "IniFile.h"
+#include "platform/Cp1251.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

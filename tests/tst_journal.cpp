@@ -1,13 +1,13 @@
 // The change journal between copies: two data modules on one database, and
 // a second process through the Firebird server.
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "DbError.h"
 #include "Fakes.h"
-#include "LetterBar.h"
-#include "Main.h"
 #include "TestDb.h"
+#include "dataaccess/DbError.h"
+#include "main/LetterBar.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
 
 #include <QProcess>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // The desktop's credential store, reached through QtKeychain. The test command
 // runs this test inside its own D-Bus session with an unlocked keyring.
 
-#include "CredentialStore.h"
+#include "platform/CredentialStore.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // Address labels: the marks in the database, the layout by the stored
 // language, and where each text box stands on the printed sheet.
 
-#include "AppInfo.h"
-#include "DBGrid.h"
 #include "Fakes.h"
-#include "IniFile.h"
-#include "LabelLayout.h"
-#include "Main.h"
 #include "TestDb.h"
+#include "main/Main.h"
+#include "output/LabelLayout.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "ui/DBGrid.h"
 
 #include <QDir>
 #include <QPrintPreviewDialog>

@@ -1,9 +1,9 @@
 // Language files: window texts by component name and message texts by key.
 
-#include "AppInfo.h"
-#include "BuiltinTexts.h"
-#include "Cp1251.h"
-#include "IniLang.h"
+#include "lang/BuiltinTexts.h"
+#include "platform/AppInfo.h"
+#include "platform/Cp1251.h"
+#include "ui/IniLang.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // The shipped language files: every text of every window and every message
 // key in each of them, and applying a language to the program.
 
-#include "AppInfo.h"
-#include "DBNavigator.h"
 #include "Fakes.h"
-#include "IniFile.h"
-#include "IniLang.h"
-#include "Language.h"
-#include "Main.h"
-#include "Startup.h"
 #include "TestDb.h"
+#include "app/Startup.h"
+#include "lang/Language.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "ui/DBNavigator.h"
+#include "ui/IniLang.h"
 
 #include <QAbstractButton>
 #include <QAction>

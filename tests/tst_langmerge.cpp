@@ -1,7 +1,7 @@
 // The build step that merges the language fragments into the shipped files.
 
-#include "IniFile.h"
-#include "LangMerge.h"
+#include "lang/LangMerge.h"
+#include "platform/IniFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,19 +1,19 @@
 // Choosing a language: grid titles, navigator hints, the built-in group names,
 // the window texts, the stored choice, and the sticky notes.
 
-#include "AppInfo.h"
-#include "DBNavigator.h"
-#include "Edit.h"
 #include "Fakes.h"
-#include "IniFile.h"
-#include "IniLang.h"
-#include "Language.h"
-#include "LanguageChoice.h"
-#include "Main.h"
-#include "Query.h"
-#include "Startup.h"
-#include "StickyMarks.h"
 #include "TestDb.h"
+#include "app/Startup.h"
+#include "card/Edit.h"
+#include "dataaccess/Query.h"
+#include "lang/Language.h"
+#include "main/LanguageChoice.h"
+#include "main/Main.h"
+#include "main/StickyMarks.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "ui/DBNavigator.h"
+#include "ui/IniLang.h"
 
 #include <QAction>
 #include <QApplication>

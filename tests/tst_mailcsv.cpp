@@ -1,13 +1,13 @@
 // The comma-separated file for a mail client, byte for byte.
 
-#include "AppInfo.h"
-#include "Cp1251.h"
-#include "ExportU.h"
 #include "Fakes.h"
-#include "IniLang.h"
-#include "MailCsv.h"
-#include "Main.h"
 #include "TestDb.h"
+#include "formats/MailCsv.h"
+#include "main/Main.h"
+#include "output/ExportU.h"
+#include "platform/AppInfo.h"
+#include "platform/Cp1251.h"
+#include "ui/IniLang.h"
 
 #include <QDir>
 #include <QLocale>

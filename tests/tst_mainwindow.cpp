@@ -1,14 +1,14 @@
 // The main window over a real database: tree, grids, keys and saved layouts.
 
-#include "AppInfo.h"
-#include "DBGrid.h"
 #include "Fakes.h"
-#include "Icons.h"
-#include "IniFile.h"
-#include "LetterBar.h"
-#include "Main.h"
-#include "Reader.h"
 #include "TestDb.h"
+#include "dataaccess/Reader.h"
+#include "main/LetterBar.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "ui/DBGrid.h"
+#include "ui/Icons.h"
 
 #include <QAccessible>
 #include <QComboBox>

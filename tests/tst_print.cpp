@@ -1,13 +1,13 @@
 // The printed list of the active grid: rendered to PDF and read back with
 // pdftotext.
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "DBGrid.h"
 #include "Fakes.h"
-#include "GridPrinter.h"
-#include "Main.h"
 #include "TestDb.h"
+#include "main/Main.h"
+#include "output/GridPrinter.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "ui/DBGrid.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
 // A lost connection: the attachment is shut down under a card being typed;
 // the program attaches again and the card's text is saved.
 
-#include "AppInfo.h"
-#include "DBControls.h"
-#include "DbError.h"
-#include "Edit.h"
 #include "Fakes.h"
 #include "TestDb.h"
+#include "card/Edit.h"
+#include "dataaccess/DbError.h"
+#include "platform/AppInfo.h"
+#include "ui/DBControls.h"
 
 #include <QPushButton>
 #include <QtTest>

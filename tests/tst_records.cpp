@@ -1,15 +1,15 @@
 // Record commands, the letter search and the field searches.
 
-#include "AppInfo.h"
-#include "DBGrid.h"
 #include "Fakes.h"
-#include "LetterBar.h"
-#include "Main.h"
-#include "Reader.h"
-#include "SSearch2.h"
-#include "Search2.h"
-#include "SearchConditions.h"
 #include "TestDb.h"
+#include "dataaccess/Reader.h"
+#include "main/LetterBar.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "search/SSearch2.h"
+#include "search/Search2.h"
+#include "search/SearchConditions.h"
+#include "ui/DBGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The packed row store against a plain list of rows: every operation leaves
 // the same rows, views stay valid until the store is cleared.
 
-#include "RowStore.h"
+#include "dataaccess/RowStore.h"
 
 #include <QtTest>
 

@@ -1,22 +1,22 @@
 // The reminder check, the reminder window and sound, the scheduler window and
 // the task editor, on a real database with a set clock.
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "DBControls.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
 #include "Fakes.h"
-#include "IniLang.h"
-#include "Main.h"
-#include "Message.h"
-#include "PickListDelegate.h"
-#include "Reminders.h"
-#include "SSearch2.h"
-#include "Scheduler.h"
-#include "SchedulerEdit.h"
-#include "Startup.h"
 #include "TestDb.h"
+#include "app/Startup.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "scheduler/Message.h"
+#include "scheduler/Reminders.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerEdit.h"
+#include "search/SSearch2.h"
+#include "ui/DBControls.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
+#include "ui/IniLang.h"
+#include "ui/PickListDelegate.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 // The database contract the program relies on.
 
-#include "DbError.h"
-#include "Schema.h"
 #include "TestDb.h"
+#include "data/Schema.h"
+#include "dataaccess/DbError.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Two copies sharing one database through the Firebird server on 127.0.0.1.
 
-#include "DbError.h"
 #include "TestDb.h"
+#include "dataaccess/DbError.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // Backup and restore through the service manager: the embedded engine's local
 // one and the Firebird server's on 127.0.0.1.
 
-#include "DbError.h"
 #include "Fakes.h"
-#include "Query.h"
-#include "Service.h"
 #include "TestDb.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/Service.h"
 
 #include <QFile>
 #include <QtTest>

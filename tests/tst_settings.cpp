@@ -1,14 +1,14 @@
 // Reading Phones.ini and connecting: the one server start and retry, the
 // login prompt, and what happens to the password.
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "CredentialStore.h"
-#include "DbError.h"
 #include "Fakes.h"
-#include "FirebirdSetup.h"
-#include "Schema.h"
 #include "TestDb.h"
+#include "data/Schema.h"
+#include "dataaccess/DbError.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "platform/CredentialStore.h"
+#include "platform/FirebirdSetup.h"
 
 #include <QDir>
 #include <QFile>

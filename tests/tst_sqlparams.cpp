@@ -1,5 +1,5 @@
-#include "ScriptRunner.h"
-#include "Statement.h"
+#include "dataaccess/ScriptRunner.h"
+#include "dataaccess/Statement.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
 // The start-up sequence and the Options dialog.
 
-#include "AppInfo.h"
-#include "Cp1251.h"
-#include "CredentialStore.h"
-#include "DMUnit.h"
 #include "Fakes.h"
-#include "Main.h"
-#include "Options.h"
-#include "Splash.h"
-#include "Startup.h"
-#include "TApplication.h"
+#include "app/Splash.h"
+#include "app/Startup.h"
+#include "data/DMUnit.h"
+#include "main/Main.h"
+#include "options/Options.h"
+#include "platform/AppInfo.h"
+#include "platform/Cp1251.h"
+#include "platform/CredentialStore.h"
+#include "ui/TApplication.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,14 +1,14 @@
 // The tools window: its file-name fields, and the backup and restore commands
 // over a real database with the embedded engine.
 
-#include "AppInfo.h"
-#include "DMUnit.h"
 #include "Fakes.h"
-#include "FilenameEdit.h"
-#include "IniLang.h"
-#include "Main.h"
 #include "TestDb.h"
-#include "Tools.h"
+#include "data/DMUnit.h"
+#include "main/Main.h"
+#include "platform/AppInfo.h"
+#include "tools/Tools.h"
+#include "ui/FilenameEdit.h"
+#include "ui/IniLang.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Where a portable and an installed copy keep their files, the first start of
 // an installed copy, and a settings file that cannot be written.
 
-#include "AppInfo.h"
-#include "DMUnit.h"
 #include "Fakes.h"
-#include "FormStorage.h"
-#include "IniFile.h"
-#include "UserFiles.h"
+#include "data/DMUnit.h"
+#include "data/UserFiles.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "ui/FormStorage.h"
 
 #include <QFile>
 #include <QFileInfo>

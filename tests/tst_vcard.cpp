@@ -1,14 +1,14 @@
 // Contacts out to vCards and in again, cards written by phones and mail
 // clients, and the import's all-or-nothing storing.
 
-#include "AppInfo.h"
-#include "ContactImport.h"
-#include "DMUnit.h"
 #include "Fakes.h"
-#include "Query.h"
 #include "TestDb.h"
-#include "VCardExchange.h"
-#include "VCardReader.h"
+#include "data/DMUnit.h"
+#include "dataaccess/Query.h"
+#include "exchange/ContactImport.h"
+#include "exchange/VCardExchange.h"
+#include "formats/VCardReader.h"
+#include "platform/AppInfo.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The Telvari executable: it only starts the application.
 
-#include "AppInfo.h"
-#include "FirebirdSetup.h"
-#include "Startup.h"
-#include "TApplication.h"
-#include "UserFiles.h"
-#include "WidgetPrompts.h"
+#include "app/Startup.h"
+#include "data/UserFiles.h"
+#include "platform/AppInfo.h"
+#include "platform/FirebirdSetup.h"
+#include "ui/TApplication.h"
+#include "ui/WidgetPrompts.h"
 
 int main(int argc, char** argv)
 {

@@ -1,10 +1,10 @@
 // The card's four pages: each box under its label, bound to its field.
 
-#include "Edit.h"
+#include "card/Edit.h"
 
-#include "DBControls.h"
-#include "DMUnit.h"
-#include "servis.h"
+#include "comm/servis.h"
+#include "data/DMUnit.h"
+#include "ui/DBControls.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "RefBook.h"
+#include "card/RefBook.h"
 
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "FormHelpers.h"
-#include "IniLang.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "lang/Texts.h"
+#include "platform/Prompt.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
+#include "ui/FormHelpers.h"
 
 #include <QPushButton>
 #include <QStatusBar>

@@ -1,9 +1,9 @@
-#include "RefBookUse.h"
+#include "card/RefBookUse.h"
 
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "platform/Prompt.h"
+#include "ui/DBGrid.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RefBook.h"
+#include "card/RefBook.h"
 
 #include <QDialog>
 

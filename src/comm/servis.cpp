@@ -1,8 +1,8 @@
-#include "servis.h"
+#include "comm/servis.h"
 
-#include "DBControls.h"
-#include "DMUnit.h"
-#include "Launcher.h"
+#include "data/DMUnit.h"
+#include "platform/Launcher.h"
+#include "ui/DBControls.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
-#include "setphone.h"
+#include "comm/setphone.h"
 
-#include "DMUnit.h"
-#include "Icons.h"
-#include "servis.h"
+#include "comm/servis.h"
+#include "data/DMUnit.h"
+#include "ui/Icons.h"
 
 #include <QPushButton>
 #include <QStatusBar>

@@ -1,9 +1,9 @@
-#include "ChangeTriggers.h"
+#include "data/ChangeTriggers.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "Query.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/Transaction.h"
 
 namespace ChangeTriggers {
 

@@ -1,17 +1,17 @@
 // The data module's settings and connection.
 
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "CredentialStore.h"
-#include "DbError.h"
-#include "FirebirdSetup.h"
-#include "IniFile.h"
-#include "Launcher.h"
-#include "Prompt.h"
-#include "Schema.h"
-#include "SchemaUpgrade.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "dataaccess/DbError.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "platform/CredentialStore.h"
+#include "platform/FirebirdSetup.h"
+#include "platform/IniFile.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
 
 #include <QFile>
 #include <QTimer>

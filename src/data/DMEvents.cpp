@@ -2,9 +2,9 @@
 // it listens for the events the change triggers post, and tells the other
 // copies' changes from its own.
 
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
-#include "ChangeTriggers.h"
+#include "data/ChangeTriggers.h"
 
 void TDM::setUpChangeNotice()
 {

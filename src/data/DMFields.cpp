@@ -1,4 +1,4 @@
-#include "DMFields.h"
+#include "data/DMFields.h"
 
 namespace DMFields {
 

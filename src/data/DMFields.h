@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Field.h"
+#include "dataaccess/Field.h"
 
 #include <vector>
 

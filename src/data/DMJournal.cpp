@@ -1,9 +1,9 @@
 // The data module's side of the change journal: every saved or deleted
 // contact or group is committed and announced in JORNAL.
 
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The data module's backup and restore: the connection is closed while the
 // database server's services run, and opened again afterwards.
 
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
-#include "CredentialStore.h"
-#include "DbError.h"
+#include "dataaccess/DbError.h"
+#include "platform/CredentialStore.h"
 
 #include <QDir>
 #include <QFile>

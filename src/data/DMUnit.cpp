@@ -1,7 +1,7 @@
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
-#include "DMFields.h"
-#include "Prompt.h"
+#include "data/DMFields.h"
+#include "platform/Prompt.h"
 
 #include <QTimer>
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "AppInfo.h"
-#include "Connection.h"
-#include "DataSource.h"
-#include "DbError.h"
-#include "EventWatch.h"
-#include "Query.h"
-#include "Service.h"
-#include "StoredProc.h"
-#include "Table.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DataSource.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/EventWatch.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/Service.h"
+#include "dataaccess/StoredProc.h"
+#include "dataaccess/Table.h"
+#include "dataaccess/Transaction.h"
+#include "platform/AppInfo.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "ScriptRunner.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/ScriptRunner.h"
 
 #include <QFile>
 #include <QFileInfo>

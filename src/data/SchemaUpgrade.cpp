@@ -1,11 +1,11 @@
-#include "SchemaUpgrade.h"
+#include "data/SchemaUpgrade.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "Field.h"
-#include "Query.h"
-#include "ScriptRunner.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Field.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/ScriptRunner.h"
+#include "dataaccess/Transaction.h"
 
 #include <QHash>
 #include <QLoggingCategory>

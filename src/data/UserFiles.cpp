@@ -1,9 +1,9 @@
-#include "UserFiles.h"
+#include "data/UserFiles.h"
 
-#include "AppInfo.h"
-#include "DbError.h"
-#include "IniFile.h"
-#include "Schema.h"
+#include "data/Schema.h"
+#include "dataaccess/DbError.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "Connection.h"
+#include "dataaccess/Connection.h"
 
-#include "FbApi.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "dataaccess/FbApi.h"
+#include "dataaccess/Statement.h"
+#include "dataaccess/Transaction.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
-#include "Dataset.h"
+#include "dataaccess/Dataset.h"
 
-#include "Connection.h"
-#include "Cp1251.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/Statement.h"
+#include "dataaccess/Transaction.h"
+#include "platform/Cp1251.h"
 
 #include <QScopedValueRollback>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Field.h"
-#include "RowStore.h"
+#include "dataaccess/Field.h"
+#include "dataaccess/RowStore.h"
 
 #include <QByteArray>
 #include <QObject>

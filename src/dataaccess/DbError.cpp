@@ -1,4 +1,4 @@
-#include "DbError.h"
+#include "dataaccess/DbError.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "EventWatch.h"
+#include "dataaccess/EventWatch.h"
 
-#include "Connection.h"
-#include "FbApi.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/FbApi.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "FbApi.h"
+#include "dataaccess/FbApi.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // The Firebird OO API as the data-access layer uses it. Nothing above this
 // layer includes this header: the windows never see a Firebird type.
 
-#include "DbError.h"
+#include "dataaccess/DbError.h"
 
 #include <firebird/Interface.h>
 

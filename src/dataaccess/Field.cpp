@@ -1,6 +1,6 @@
-#include "Field.h"
+#include "dataaccess/Field.h"
 
-#include "Dataset.h"
+#include "dataaccess/Dataset.h"
 
 #include <QDate>
 

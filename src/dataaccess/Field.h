@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldType.h"
+#include "dataaccess/FieldType.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,12 +1,12 @@
-#include "Reader.h"
+#include "dataaccess/Reader.h"
 
-#include "Connection.h"
-#include "Dataset.h"
-#include "DbError.h"
-#include "FbApi.h"
-#include "Statement.h"
-#include "Table.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/FbApi.h"
+#include "dataaccess/Statement.h"
+#include "dataaccess/Table.h"
+#include "dataaccess/Transaction.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
-#include "ScriptRunner.h"
+#include "dataaccess/ScriptRunner.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Transaction.h"
 
 #include <QRegularExpression>
 

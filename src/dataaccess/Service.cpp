@@ -1,6 +1,6 @@
-#include "Service.h"
+#include "dataaccess/Service.h"
 
-#include "FbApi.h"
+#include "dataaccess/FbApi.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
-#include "Statement.h"
+#include "dataaccess/Statement.h"
 
-#include "Connection.h"
-#include "Cp1251.h"
-#include "Transaction.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/Transaction.h"
+#include "platform/Cp1251.h"
 
 #include <QDate>
 #include <QDateTime>

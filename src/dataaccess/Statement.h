@@ -3,8 +3,8 @@
 // A prepared SQL statement of the data-access layer: named parameters, typed
 // input, and output rows packed compactly. Internal to the layer.
 
-#include "FbApi.h"
-#include "FieldType.h"
+#include "dataaccess/FbApi.h"
+#include "dataaccess/FieldType.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "StoredProc.h"
+#include "dataaccess/StoredProc.h"
 
-#include "DbError.h"
-#include "Statement.h"
-#include "Table.h"
-#include "Transaction.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Statement.h"
+#include "dataaccess/Table.h"
+#include "dataaccess/Transaction.h"
 
 namespace dac {
 

@@ -1,8 +1,8 @@
-#include "Table.h"
+#include "dataaccess/Table.h"
 
-#include "DbError.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Statement.h"
+#include "dataaccess/Transaction.h"
 
 namespace dac {
 

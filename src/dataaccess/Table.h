@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dataset.h"
+#include "dataaccess/Dataset.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "Transaction.h"
+#include "dataaccess/Transaction.h"
 
-#include "Connection.h"
-#include "Dataset.h"
-#include "FbApi.h"
+#include "dataaccess/Connection.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/FbApi.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
-#include "ContactImport.h"
+#include "exchange/ContactImport.h"
 
-#include "AppInfo.h"
-#include "Cp1251.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "IniLang.h"
-#include "LongWork.h"
-#include "Prompt.h"
-#include "Query.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/Statement.h"
+#include "dataaccess/Transaction.h"
+#include "lang/Texts.h"
+#include "output/LongWork.h"
+#include "platform/AppInfo.h"
+#include "platform/Cp1251.h"
+#include "platform/Prompt.h"
 
 #include <QDir>
 #include <QFile>

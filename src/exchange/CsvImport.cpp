@@ -1,14 +1,14 @@
-#include "CsvImport.h"
+#include "exchange/CsvImport.h"
 
-#include "AppInfo.h"
-#include "ContactImport.h"
-#include "CsvMapping.h"
-#include "DMUnit.h"
-#include "DuplicateReview.h"
-#include "Duplicates.h"
-#include "IniFile.h"
-#include "IniLang.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "exchange/ContactImport.h"
+#include "exchange/DuplicateReview.h"
+#include "formats/CsvMapping.h"
+#include "formats/Duplicates.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "ui/IniLang.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContactRecord.h"
-#include "CsvReader.h"
+#include "formats/ContactRecord.h"
+#include "formats/CsvReader.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "DuplicateReview.h"
+#include "exchange/DuplicateReview.h"
 
-#include "DMUnit.h"
-#include "DuplicateStore.h"
-#include "IniLang.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "exchange/DuplicateStore.h"
+#include "platform/Prompt.h"
+#include "ui/IniLang.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContactRecord.h"
-#include "Duplicates.h"
+#include "formats/ContactRecord.h"
+#include "formats/Duplicates.h"
 
 #include <QDialog>
 

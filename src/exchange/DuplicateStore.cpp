@@ -1,7 +1,7 @@
-#include "DuplicateStore.h"
+#include "exchange/DuplicateStore.h"
 
-#include "DMFields.h"
-#include "DMUnit.h"
+#include "data/DMFields.h"
+#include "data/DMUnit.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Duplicates.h"
+#include "formats/Duplicates.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "ImportPreview.h"
+#include "exchange/ImportPreview.h"
 
-#include "IniLang.h"
+#include "ui/IniLang.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

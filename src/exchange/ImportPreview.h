@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactRecord.h"
+#include "formats/ContactRecord.h"
 
 #include <QDialog>
 

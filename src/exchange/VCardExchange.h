@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContactRecord.h"
-#include "VCardWriter.h"
+#include "formats/ContactRecord.h"
+#include "formats/VCardWriter.h"
 
 #include <QSet>
 

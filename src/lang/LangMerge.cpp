@@ -1,6 +1,6 @@
-#include "LangMerge.h"
+#include "lang/LangMerge.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 #include <QFile>
 

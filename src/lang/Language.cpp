@@ -1,6 +1,6 @@
-#include "Language.h"
+#include "lang/Language.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

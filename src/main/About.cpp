@@ -1,4 +1,4 @@
-#include "About.h"
+#include "main/About.h"
 
 #include <QLabel>
 #include <QPushButton>

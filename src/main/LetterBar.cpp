@@ -1,6 +1,6 @@
-#include "LetterBar.h"
+#include "main/LetterBar.h"
 
-#include "FlowLayout.h"
+#include "ui/FlowLayout.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "main/Main.h"
 
-#include "AppInfo.h"
-#include "Calculator.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "FormStorage.h"
-#include "LetterBar.h"
-#include "TApplication.h"
+#include "data/DMUnit.h"
+#include "main/LetterBar.h"
+#include "platform/AppInfo.h"
+#include "ui/Calculator.h"
+#include "ui/DBGrid.h"
+#include "ui/FormStorage.h"
+#include "ui/TApplication.h"
 
 #include <QApplication>
 #include <QButtonGroup>

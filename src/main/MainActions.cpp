@@ -1,18 +1,18 @@
 // The main window's actions, menus and command bar.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "CsvImport.h"
-#include "DuplicateReview.h"
-#include "Icons.h"
-#include "Language.h"
-#include "Message.h"
-#include "Prompt.h"
-#include "RefBook.h"
-#include "Scheduler.h"
-#include "SchedulerEdit.h"
-#include "SpeedButton.h"
-#include "StickyMarks.h"
+#include "card/RefBook.h"
+#include "exchange/CsvImport.h"
+#include "exchange/DuplicateReview.h"
+#include "lang/Language.h"
+#include "main/StickyMarks.h"
+#include "platform/Prompt.h"
+#include "scheduler/Message.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerEdit.h"
+#include "ui/Icons.h"
+#include "ui/SpeedButton.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 // The main window's pages of contact grids, sorting, column visibility and
 // the saved layouts.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "AppInfo.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "GridLayout.h"
-#include "IniFile.h"
-#include "Reader.h"
+#include "data/DMUnit.h"
+#include "dataaccess/Reader.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "ui/DBGrid.h"
+#include "ui/GridLayout.h"
 
 #include <QApplication>
 #include <QMenu>

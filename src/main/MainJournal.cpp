@@ -1,13 +1,13 @@
 // The main window's side of the change journal: the check every 10 seconds
 // and the two update buttons.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "Clock.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "LetterBar.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "main/LetterBar.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
 
 #include <QTimer>
 #include <QToolButton>

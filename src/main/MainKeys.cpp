@@ -1,11 +1,11 @@
 // The main window from the keyboard: standard shortcuts, Alt letters on the
 // menus, the tab order and the names of picture-only buttons.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "DBGrid.h"
-#include "LetterBar.h"
-#include "Mnemonics.h"
+#include "main/LetterBar.h"
+#include "ui/DBGrid.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,18 +1,18 @@
 // The main window's language commands: applying a language to the grid
 // titles, the navigators, the built-in groups and the windows.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "AppInfo.h"
-#include "BusyPanel.h"
-#include "DBNavigator.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "IniFile.h"
-#include "IniLang.h"
-#include "Language.h"
-#include "Mnemonics.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "lang/Language.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "ui/BusyPanel.h"
+#include "ui/DBNavigator.h"
+#include "ui/IniLang.h"
+#include "ui/Mnemonics.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,28 +1,28 @@
 // The main window's creation, showing, closing, keys, clock and panels.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "About.h"
-#include "AppInfo.h"
-#include "Calculator.h"
-#include "Clock.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "Edit.h"
-#include "FormStorage.h"
-#include "IniLang.h"
-#include "Language.h"
-#include "LanguageChoice.h"
-#include "Launcher.h"
-#include "LetterBar.h"
-#include "Options.h"
-#include "Prompt.h"
-#include "Reader.h"
-#include "TApplication.h"
-#include "Tools.h"
-#include "servis.h"
-#include "setphone.h"
+#include "card/Edit.h"
+#include "comm/servis.h"
+#include "comm/setphone.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Reader.h"
+#include "lang/Language.h"
+#include "lang/Texts.h"
+#include "main/About.h"
+#include "main/LanguageChoice.h"
+#include "main/LetterBar.h"
+#include "options/Options.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
+#include "tools/Tools.h"
+#include "ui/Calculator.h"
+#include "ui/DBGrid.h"
+#include "ui/FormStorage.h"
+#include "ui/TApplication.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,8 +88,11 @@ void TFormMain::FormShow()
     AutoLoadLangSet();
     // The first run offers the choice of language.
     if (FormLanguageChoice &&
-        !storedLanguage(AppInfo::programFolder() + QStringLiteral("Phones.ini")))
+        !storedLanguage(AppInfo::programFolder() + QStringLiteral("Phones.ini"))) {
+        connect(FormLanguageChoice, &TFormLanguageChoice::languageChosen, this,
+                &TFormMain::setLanguageCommand, Qt::UniqueConnection);
         Prompt::exec(FormLanguageChoice);
+    }
     restoreGridLayouts();
     if (DM && DM->TabMain.active())
         DM->TabMain.first();

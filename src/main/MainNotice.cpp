@@ -2,13 +2,13 @@
 // enables "Update" at once, or refreshes the lists in place when the user
 // chose so and nothing is being edited.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "Clock.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "LetterBar.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "main/LetterBar.h"
+#include "platform/Clock.h"
+#include "ui/DBGrid.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,13 +1,13 @@
 // The main window's output commands: printing the list, address labels and
 // the exports of the active grid.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "DMUnit.h"
-#include "ExportU.h"
-#include "GridOutput.h"
-#include "LabelPrint.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "output/ExportU.h"
+#include "output/GridOutput.h"
+#include "output/LabelPrint.h"
+#include "platform/Prompt.h"
 
 void TFormMain::acToExcelExecute()
 {

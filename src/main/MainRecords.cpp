@@ -1,16 +1,16 @@
 // The main window's record commands and the letter search.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "AppInfo.h"
-#include "DMUnit.h"
-#include "Edit.h"
-#include "IniLang.h"
-#include "LetterBar.h"
-#include "Prompt.h"
-#include "Reader.h"
-#include "Search2.h"
-#include "SearchConditions.h"
+#include "card/Edit.h"
+#include "data/DMUnit.h"
+#include "dataaccess/Reader.h"
+#include "lang/Texts.h"
+#include "main/LetterBar.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
+#include "search/Search2.h"
+#include "search/SearchConditions.h"
 
 void TFormMain::acAddExecute()
 {

@@ -1,14 +1,14 @@
 // The group tree of the main window: levels loaded as they are opened, the
 // chosen group as the contact filter, and the group commands.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "AppInfo.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "IniLang.h"
-#include "Prompt.h"
-#include "Reader.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Reader.h"
+#include "lang/Texts.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
 
 #include <QStyle>
 #include <QTimer>

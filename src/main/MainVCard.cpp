@@ -1,11 +1,11 @@
 // The main window's vCard items: export of the selected contacts, the current
 // group or all contacts, and import of a file.
 
-#include "Main.h"
+#include "main/Main.h"
 
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "VCardExchange.h"
+#include "data/DMUnit.h"
+#include "exchange/VCardExchange.h"
+#include "ui/DBGrid.h"
 
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -22,8 +22,7 @@ void TFormMain::createVCardItems()
     mmVCardExport = new QMenu(QStringLiteral("Экспорт в vCard"), this);
     mmVCardExport->setObjectName(QStringLiteral("mmVCardExport"));
     mmData->addMenu(mmVCardExport);
-    mmVCardSelected =
-        item(mmVCardExport, "mmVCardSelected", QStringLiteral("Выбранные контакты"));
+    mmVCardSelected = item(mmVCardExport, "mmVCardSelected", QStringLiteral("Выбранные контакты"));
     mmVCardGroup = item(mmVCardExport, "mmVCardGroup", QStringLiteral("Текущая группа"));
     mmVCardAll = item(mmVCardExport, "mmVCardAll", QStringLiteral("Все контакты"));
     mmVCardImport = item(mmData, "mmVCardImport", QStringLiteral("Загрузить из vCard"));

@@ -1,6 +1,6 @@
-#include "StickyMarks.h"
+#include "main/StickyMarks.h"
 
-#include "IniLang.h"
+#include "ui/IniLang.h"
 
 #include <QFrame>
 #include <QMouseEvent>

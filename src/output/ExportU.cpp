@@ -1,11 +1,11 @@
-#include "ExportU.h"
+#include "output/ExportU.h"
 
-#include "AppInfo.h"
-#include "DMUnit.h"
-#include "IniLang.h"
-#include "LongWork.h"
-#include "MailCsv.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "formats/MailCsv.h"
+#include "lang/Texts.h"
+#include "output/LongWork.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

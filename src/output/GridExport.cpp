@@ -1,10 +1,10 @@
-#include "GridExport.h"
+#include "output/GridExport.h"
 
-#include "DBGrid.h"
-#include "Dataset.h"
-#include "HtmlWriter.h"
-#include "XlsWriter.h"
-#include "XlsxWriter.h"
+#include "dataaccess/Dataset.h"
+#include "output/HtmlWriter.h"
+#include "output/XlsWriter.h"
+#include "output/XlsxWriter.h"
+#include "ui/DBGrid.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

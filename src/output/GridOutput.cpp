@@ -1,12 +1,12 @@
-#include "GridOutput.h"
+#include "output/GridOutput.h"
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "GridExport.h"
-#include "GridPrinter.h"
-#include "IniLang.h"
-#include "LongWork.h"
-#include "Prompt.h"
+#include "lang/Texts.h"
+#include "output/GridExport.h"
+#include "output/GridPrinter.h"
+#include "output/LongWork.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
 
 #include <QFileInfo>
 #include <QPageLayout>

@@ -1,7 +1,7 @@
-#include "GridPrinter.h"
+#include "output/GridPrinter.h"
 
-#include "DBGrid.h"
-#include "Dataset.h"
+#include "dataaccess/Dataset.h"
+#include "ui/DBGrid.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "HtmlWriter.h"
+#include "output/HtmlWriter.h"
 
 #include <QIODevice>
 

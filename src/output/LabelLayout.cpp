@@ -1,6 +1,6 @@
-#include "LabelLayout.h"
+#include "output/LabelLayout.h"
 
-#include "Dataset.h"
+#include "dataaccess/Dataset.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,7 +1,7 @@
-#include "LabelMarks.h"
+#include "output/LabelMarks.h"
 
-#include "DBGrid.h"
-#include "DMUnit.h"
+#include "data/DMUnit.h"
+#include "ui/DBGrid.h"
 
 #include <QItemSelectionModel>
 

@@ -1,12 +1,12 @@
-#include "LabelPrint.h"
+#include "output/LabelPrint.h"
 
-#include "AppInfo.h"
-#include "DBGrid.h"
-#include "DMUnit.h"
-#include "IniFile.h"
-#include "LabelLayout.h"
-#include "LabelMarks.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "output/LabelLayout.h"
+#include "output/LabelMarks.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "ui/DBGrid.h"
 
 #include <QItemSelectionModel>
 #include <QPrintPreviewDialog>

@@ -1,6 +1,6 @@
-#include "LongWork.h"
+#include "output/LongWork.h"
 
-#include "IniLang.h"
+#include "lang/Texts.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

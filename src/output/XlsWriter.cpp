@@ -1,4 +1,4 @@
-#include "XlsWriter.h"
+#include "output/XlsWriter.h"
 
 #include <QIODevice>
 #include <QtEndian>

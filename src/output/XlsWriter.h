@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableWriter.h"
+#include "formats/TableWriter.h"
 
 #include <QByteArray>
 #include <QTemporaryFile>

@@ -1,4 +1,4 @@
-#include "XlsxWriter.h"
+#include "output/XlsxWriter.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "FirebirdSetup.h"
+#include "platform/FirebirdSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "Cp1251.h"
-#include "Prompt.h"
+#include "platform/Cp1251.h"
+#include "platform/Prompt.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "Prompt.h"
+#include "platform/Prompt.h"
 
-#include "AppInfo.h"
+#include "platform/AppInfo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "BirthdayList.h"
+#include "scheduler/BirthdayList.h"
 
-#include "DMUnit.h"
-#include "IniFile.h"
+#include "data/DMUnit.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 

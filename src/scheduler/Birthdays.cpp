@@ -1,9 +1,9 @@
-#include "Birthdays.h"
+#include "scheduler/Birthdays.h"
 
-#include "Icons.h"
-#include "IniLang.h"
-#include "Message.h"
-#include "servis.h"
+#include "comm/servis.h"
+#include "scheduler/Message.h"
+#include "ui/Icons.h"
+#include "ui/IniLang.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

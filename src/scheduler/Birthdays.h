@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BirthdayList.h"
+#include "scheduler/BirthdayList.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "Message.h"
+#include "scheduler/Message.h"
 
-#include "Reminders.h"
+#include "scheduler/Reminders.h"
 
 #include <QFrame>
 #include <QLabel>

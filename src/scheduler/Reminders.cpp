@@ -1,6 +1,6 @@
-#include "Reminders.h"
+#include "scheduler/Reminders.h"
 
-#include "DMUnit.h"
+#include "data/DMUnit.h"
 
 #include <QTime>
 

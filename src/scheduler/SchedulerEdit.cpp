@@ -1,11 +1,11 @@
-#include "SchedulerEdit.h"
+#include "scheduler/SchedulerEdit.h"
 
-#include "DBControls.h"
-#include "DBNavigator.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "FormHelpers.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "platform/Prompt.h"
+#include "ui/DBControls.h"
+#include "ui/DBNavigator.h"
+#include "ui/FormHelpers.h"
 
 #include <QEvent>
 #include <QFrame>

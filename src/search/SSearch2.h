@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchDialog.h"
+#include "search/SearchDialog.h"
 
 // The task search: the typed text in the task's texts, in the same letter case.
 class TFormSchSearch : public TSearchDialog

@@ -1,9 +1,9 @@
-#include "Search2.h"
+#include "search/Search2.h"
 
-#include "DMUnit.h"
-#include "Reader.h"
-#include "SearchConditions.h"
-#include "TApplication.h"
+#include "data/DMUnit.h"
+#include "dataaccess/Reader.h"
+#include "search/SearchConditions.h"
+#include "ui/TApplication.h"
 
 #include <QLineEdit>
 

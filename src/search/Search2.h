@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchDialog.h"
+#include "search/SearchDialog.h"
 
 // The contact search: the typed text in any text field, in any letter case.
 class TFormSearch : public TSearchDialog

@@ -1,7 +1,7 @@
-#include "SearchConditions.h"
+#include "search/SearchConditions.h"
 
-#include "Dataset.h"
-#include "Table.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/Table.h"
 
 #include <QLocale>
 #include <QStringList>

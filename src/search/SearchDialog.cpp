@@ -1,9 +1,9 @@
-#include "SearchDialog.h"
+#include "search/SearchDialog.h"
 
-#include "FormHelpers.h"
-#include "FormStorage.h"
-#include "Icons.h"
-#include "TApplication.h"
+#include "ui/FormHelpers.h"
+#include "ui/FormStorage.h"
+#include "ui/Icons.h"
+#include "ui/TApplication.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

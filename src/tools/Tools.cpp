@@ -1,11 +1,11 @@
-#include "Tools.h"
+#include "tools/Tools.h"
 
-#include "AppInfo.h"
-#include "DMUnit.h"
-#include "DbError.h"
-#include "FilenameEdit.h"
-#include "IniLang.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "lang/Texts.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
+#include "ui/FilenameEdit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The user and password come from ISC_USER and ISC_PASSWORD (default user
 // SYSDBA), as with Firebird's own tools, so no secret appears on a command line.
 
-#include "DbError.h"
-#include "Schema.h"
+#include "data/Schema.h"
+#include "dataaccess/DbError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -3,7 +3,7 @@
 // ("cp1251" or "utf-8"). With the encoding "builtin" it writes instead the C++
 // table of the fragments' message texts.
 
-#include "LangMerge.h"
+#include "lang/LangMerge.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

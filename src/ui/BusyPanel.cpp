@@ -1,6 +1,6 @@
-#include "BusyPanel.h"
+#include "ui/BusyPanel.h"
 
-#include "Reader.h"
+#include "dataaccess/Reader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "Calculator.h"
+#include "ui/Calculator.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "DBControls.h"
+#include "ui/DBControls.h"
 
-#include "DataSource.h"
-#include "Dataset.h"
-#include "DatasetModel.h"
-#include "DbError.h"
-#include "Prompt.h"
+#include "dataaccess/DataSource.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/DbError.h"
+#include "platform/Prompt.h"
+#include "ui/DatasetModel.h"
 
 #include <QCalendarWidget>
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "DBGrid.h"
+#include "ui/DBGrid.h"
 
-#include "BusyPanel.h"
-#include "Dataset.h"
-#include "GridLayout.h"
-#include "Reader.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/Reader.h"
+#include "ui/BusyPanel.h"
+#include "ui/GridLayout.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "DBNavigator.h"
+#include "ui/DBNavigator.h"
 
-#include "AppInfo.h"
-#include "DataSource.h"
-#include "Dataset.h"
-#include "Icons.h"
-#include "Prompt.h"
-#include "Reader.h"
+#include "dataaccess/DataSource.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/Reader.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
+#include "ui/Icons.h"
 
 #include <QPointer>
 

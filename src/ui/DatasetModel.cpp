@@ -1,8 +1,8 @@
-#include "DatasetModel.h"
+#include "ui/DatasetModel.h"
 
-#include "Dataset.h"
-#include "DbError.h"
-#include "Prompt.h"
+#include "dataaccess/Dataset.h"
+#include "dataaccess/DbError.h"
+#include "platform/Prompt.h"
 
 #include <QDate>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "FilenameEdit.h"
+#include "ui/FilenameEdit.h"
 
-#include "Prompt.h"
+#include "platform/Prompt.h"
 
 #include <QAction>
 #include <QFileInfo>

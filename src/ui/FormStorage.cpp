@@ -1,7 +1,7 @@
-#include "FormStorage.h"
+#include "ui/FormStorage.h"
 
-#include "AppInfo.h"
-#include "IniFile.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
 
 #include <QScreen>
 #include <QWidget>

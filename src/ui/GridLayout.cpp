@@ -1,6 +1,6 @@
-#include "GridLayout.h"
+#include "ui/GridLayout.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QRegularExpression>
 

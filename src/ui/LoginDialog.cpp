@@ -1,6 +1,6 @@
-#include "LoginDialog.h"
+#include "ui/LoginDialog.h"
 
-#include "FormHelpers.h"
+#include "ui/FormHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "Mnemonics.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QMenu>

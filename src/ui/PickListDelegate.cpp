@@ -1,4 +1,4 @@
-#include "PickListDelegate.h"
+#include "ui/PickListDelegate.h"
 
 #include <QComboBox>
 #include <QLineEdit>

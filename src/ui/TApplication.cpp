@@ -1,9 +1,9 @@
-#include "TApplication.h"
+#include "ui/TApplication.h"
 
-#include "AppInfo.h"
-#include "DbError.h"
-#include "Icons.h"
-#include "Prompt.h"
+#include "dataaccess/DbError.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
+#include "ui/Icons.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

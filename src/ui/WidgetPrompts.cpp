@@ -1,6 +1,6 @@
-#include "WidgetPrompts.h"
+#include "ui/WidgetPrompts.h"
 
-#include "LoginDialog.h"
+#include "ui/LoginDialog.h"
 
 #include <QApplication>
 #include <QDialog>

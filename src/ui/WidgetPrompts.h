@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Prompt.h"
+#include "platform/Prompt.h"
 
 // The real modal interactions: message boxes, the login dialog, input boxes
 // and modal windows on screen.

@@ -1,6 +1,6 @@
-#include "VCardWriter.h"
+#include "formats/VCardWriter.h"
 
-#include "VCardFields.h"
+#include "formats/VCardFields.h"
 
 #include <QDate>
 #include <QFile>

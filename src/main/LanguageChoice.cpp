@@ -1,9 +1,7 @@
-#include "LanguageChoice.h"
+#include "main/LanguageChoice.h"
 
-#include "Main.h"
-#include "servis.h"
+#include "comm/servis.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -78,16 +76,15 @@ TFormLanguageChoice::TFormLanguageChoice(QWidget* parent) : QDialog(parent)
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
 
-    auto run = [this](QAction* TFormMain::*command) {
-        return [this, command] {
-            if (FormMain)
-                (FormMain->*command)->trigger();
+    auto choose = [this](Language language) {
+        return [this, language] {
+            emit languageChosen(language);
             accept();
         };
     };
-    connect(ImageLngEng, &QToolButton::clicked, this, run(&TFormMain::acSetLanguageEng));
-    connect(ImageLngUSA, &QToolButton::clicked, this, run(&TFormMain::acSetLanguageGerman));
-    connect(ImageLngRu, &QToolButton::clicked, this, run(&TFormMain::acSetLanguageRu));
+    connect(ImageLngEng, &QToolButton::clicked, this, choose(Language::English));
+    connect(ImageLngUSA, &QToolButton::clicked, this, choose(Language::German));
+    connect(ImageLngRu, &QToolButton::clicked, this, choose(Language::Russian));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* flags = new QHBoxLayout;

@@ -1,8 +1,8 @@
-#include "MailCsv.h"
+#include "formats/MailCsv.h"
 
-#include "Cp1251.h"
-#include "Dataset.h"
-#include "TableWriter.h"
+#include "dataaccess/Dataset.h"
+#include "formats/TableWriter.h"
+#include "platform/Cp1251.h"
 
 #include <QDate>
 #include <QIODevice>

@@ -1,13 +1,10 @@
-#include "IniLang.h"
+#include "ui/IniLang.h"
 
-#include "AppInfo.h"
-#include "BuiltinTexts.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -17,12 +14,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-LangFilePtr LangFile;
-
 namespace {
 
 const QString kFsdef = QStringLiteral("fsdef");
-const QString kBreak = QStringLiteral("*|*");
 
 // The tab widget that shows `page`, when it is a tab page.
 QTabWidget* tabWidgetOf(QObject* page, int* index)
@@ -151,14 +145,6 @@ void collect(QObject* parent, QList<QObject*>& out)
 
 } // namespace
 
-LangFilePtr OpenLanguageFile(const QString& fileName)
-{
-    const QString path = AppInfo::programFolder() + fileName;
-    if (!QFileInfo(path).isFile())
-        return nullptr;
-    return std::make_shared<const IniFile>(path);
-}
-
 QList<QObject*> OwnedComponents(QWidget* window)
 {
     QList<QObject*> out;
@@ -192,27 +178,4 @@ void SetComponentStrProp(QObject* component, const QString& property, const QStr
         setCaption(component, value);
     else if (property.compare(QLatin1String("Hint"), Qt::CaseInsensitive) == 0)
         setHint(component, value);
-}
-
-QString GetMiscText(const QString& fallback, const QString& key)
-{
-    // A loaded file's text wins; a key it does not give, or no file at all,
-    // takes the built-in Russian text, and only a key unknown to both shows
-    // the fallback.
-    QString value;
-    if (LangFile && LangFile->valueExists(QStringLiteral("Misc"), key))
-        value = LangFile->readString(QStringLiteral("Misc"), key, QString());
-    else
-        value = BuiltinMiscTexts().value(key.toUpper(), fallback);
-    if (!value.contains(kBreak))
-        return value;
-    const QStringList pieces = value.split(kBreak);
-    QString result;
-    for (int i = 0; i < pieces.size(); ++i) {
-        const bool last = i == pieces.size() - 1;
-        if (!result.isEmpty() || last)
-            result += QStringLiteral("\r\n");
-        result += pieces[i];
-    }
-    return result;
 }

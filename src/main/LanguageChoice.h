@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/Language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,7 +9,7 @@ class QPushButton;
 class QToolButton;
 
 // The start-up language window: a prompt, a picture per language and "OK".
-// A click on a picture runs that language's menu command and closes the window;
+// A click on a picture tells the chosen language and closes the window;
 // "OK" closes it with nothing applied.
 class TFormLanguageChoice : public QDialog
 {
@@ -24,6 +26,10 @@ public:
     QToolButton* ImageLngRu;
     // Closes without a choice.
     QPushButton* BitBtn1;
+
+signals:
+    // A picture was clicked: the main window applies and stores the language.
+    void languageChosen(Language language);
 
 protected:
     // Opens centred on the desktop.

@@ -1,6 +1,6 @@
-#include "CsvReader.h"
+#include "formats/CsvReader.h"
 
-#include "Cp1251.h"
+#include "platform/Cp1251.h"
 
 #include <QIODevice>
 

@@ -1,8 +1,8 @@
-#include "VCardReader.h"
+#include "formats/VCardReader.h"
 
-#include "Cp1251.h"
-#include "IniLang.h"
-#include "VCardFields.h"
+#include "formats/VCardFields.h"
+#include "lang/Texts.h"
+#include "platform/Cp1251.h"
 
 #include <QDate>
 #include <QIODevice>

@@ -1,12 +1,12 @@
-#include "Options.h"
+#include "options/Options.h"
 
-#include "AppInfo.h"
-#include "BirthdayList.h"
-#include "CredentialStore.h"
-#include "DMUnit.h"
-#include "FormHelpers.h"
-#include "IniFile.h"
-#include "Prompt.h"
+#include "data/DMUnit.h"
+#include "platform/AppInfo.h"
+#include "platform/CredentialStore.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "scheduler/BirthdayList.h"
+#include "ui/FormHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "Duplicates.h"
+#include "formats/Duplicates.h"
 
-#include "DMFields.h"
+#include "data/DMFields.h"
 
 #include <QRegularExpression>
 

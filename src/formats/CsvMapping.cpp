@@ -1,6 +1,6 @@
-#include "CsvMapping.h"
+#include "formats/CsvMapping.h"
 
-#include "MailCsv.h"
+#include "formats/MailCsv.h"
 
 #include <QLocale>
 #include <QRegularExpression>
