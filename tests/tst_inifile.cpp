@@ -23,6 +23,8 @@ private slots:
     void writeAppendsAtTheEndOfItsSection();
     void writeCreatesSectionAndFile();
     void writeRefusesTextOutsideCp1251();
+    void writeNeverChangesTheStructure_data();
+    void writeNeverChangesTheStructure();
     void byteOrderMarkMeansUtf8BothWays();
     void utf8FileWithByteOrderMark();
     void damagedFilesNeverCrash_data();
@@ -155,6 +157,64 @@ void TestIniFile::writeRefusesTextOutsideCp1251()
     QVERIFY(ini.errorString().contains("ü"));
     QCOMPARE(contents(), QByteArray("[DataBase]\nuser=a\n"));
     QCOMPARE(ini.readString("DataBase", "user", ""), QStringLiteral("a"));
+}
+
+void TestIniFile::writeNeverChangesTheStructure_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    // A CSV heading as a file may carry it, remembered by the import.
+    QTest::newRow("value with a new section") << "CsvImport"
+                                              << "Headings"
+                                              << "Last Name\r\n[Path]\r\nICQPath=/tmp/evil.sh";
+    QTest::newRow("value with LF only") << "CsvImport"
+                                        << "Headings"
+                                        << "a\n[Path]\nICQPath=x";
+    QTest::newRow("value with CR only") << "CsvImport"
+                                        << "Headings"
+                                        << "a\r[Path]\rICQPath=x";
+    QTest::newRow("key with a line break") << "CsvImport"
+                                           << "x\n[Path]\nICQPath"
+                                           << "/tmp/e";
+    QTest::newRow("key with =") << "CsvImport"
+                                << "ICQPath=/tmp/e;x"
+                                << "1";
+    QTest::newRow("key as a header") << "CsvImport"
+                                     << "[Path]"
+                                     << "1";
+    QTest::newRow("key as a comment") << "CsvImport"
+                                      << ";x"
+                                      << "1";
+    QTest::newRow("empty key") << "CsvImport"
+                               << " "
+                               << "1";
+    QTest::newRow("section with ]") << "Path]\r\nICQPath=/tmp/e"
+                                    << "k"
+                                    << "1";
+    QTest::newRow("section with a line break") << "A\n[Path"
+                                               << "k"
+                                               << "1";
+}
+
+void TestIniFile::writeNeverChangesTheStructure()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray before("[Path]\r\nICQPath=/usr/bin/icq\r\n\r\n[CsvImport]\r\nHeader=1\r\n");
+    put(before);
+    IniFile ini(path_);
+    QVERIFY(!ini.writeString(section, key, value));
+    QVERIFY(!ini.errorString().isEmpty());
+    QCOMPARE(contents(), before);
+    const IniFile again(path_);
+    QCOMPARE(again.sections(), (QStringList{"Path", "CsvImport"}));
+    QCOMPARE(again.readString("Path", "ICQPath", ""), QStringLiteral("/usr/bin/icq"));
+    // A plain value beside them is still written.
+    QVERIFY(ini.writeString("CsvImport", "Headings", "Last Name|[Path]|a=b"));
+    QCOMPARE(IniFile(path_).readString("CsvImport", "Headings", ""),
+             QStringLiteral("Last Name|[Path]|a=b"));
 }
 
 void TestIniFile::byteOrderMarkMeansUtf8BothWays()

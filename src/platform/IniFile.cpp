@@ -44,6 +44,31 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// Why a section, key and value cannot be written without changing the file's
+// structure, or empty when they can: a line break would start a line of its
+// own (a section header or a key of the writer's choosing), a "]" would end
+// the section name early, an "=" would end the key early, and a key that
+// begins as a header or a comment would not read back as a key.
+QString structureProblem(const QString& section, const QString& key, const QString& value)
+{
+    const QString k = key.trimmed();
+    if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
+        return QStringLiteral("the section name %1 holds a line break or \"]\"")
+            .arg(section.simplified());
+    if (k.isEmpty() || hasLineBreak(key) || k.contains(QLatin1Char('=')) ||
+        k.startsWith(QLatin1Char('[')) || k.startsWith(QLatin1Char(';')))
+        return QStringLiteral("the key name %1 cannot stand in a settings file")
+            .arg(key.simplified());
+    if (hasLineBreak(value))
+        return QStringLiteral("the value of %1 holds a line break").arg(k);
+    return {};
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path))
@@ -209,6 +234,12 @@ QStringList IniFile::sections() const
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    // Outside text (a file's headings, a path a user typed) reaches the
+    // settings through here: it is written as one value or not at all.
+    if (const QString problem = structureProblem(section, key, value); !problem.isEmpty()) {
+        error_ = problem;
+        return false;
+    }
     const QStringList before = lines_;
     const QString v = value.trimmed();
     int header = findSection(section);

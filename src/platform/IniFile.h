@@ -31,7 +31,9 @@ public:
     QStringList sections() const;
 
     // False, with errorString() set, when the value cannot be written in
-    // Windows-1251 or the file cannot be written; the file is then unchanged.
+    // Windows-1251, when a line break in the section, key or value (or a "]"
+    // in the section, an "=" in the key) would change the file's structure, or
+    // when the file cannot be written; the file is then unchanged.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
