@@ -98,7 +98,7 @@ void run(int n)
            QStringLiteral("heap growth %1 KB").arg((peak - base) / 1024));
 
     // Reading into contact records, then the import into a fresh database.
-    std::vector<ContactRecord> list;
+    std::vector<Contact> list;
     const double mapMs = elapsed([&] {
         QFile file(csv);
         file.open(QIODevice::ReadOnly);
@@ -108,7 +108,7 @@ void run(int n)
         const QStringList mapping = CsvMapping::recognise(rec);
         while (reader.readRecord(rec)) {
             const QHash<QString, QString> values = CsvMapping::apply(mapping, rec);
-            ContactRecord r;
+            Contact r;
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 if (it.key() == QLatin1String("GROUP_NAME"))
                     r.group = it.value();
@@ -145,7 +145,7 @@ const double findMs = elapsed([&] { pairs = Duplicates::find(stored).size(); });
 report(QStringLiteral("duplicates: find among stored"), int(stored.size()), findMs,
        QStringLiteral("%1 pairs").arg(pairs));
 std::vector<Duplicates::Values> all = stored;
-for (const ContactRecord& r : list)
+for (const Contact& r : list)
     all.push_back(DuplicateReview::valuesOf(r));
 const double importFindMs =
     elapsed([&] { pairs = Duplicates::find(all, int(stored.size())).size(); });

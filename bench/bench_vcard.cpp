@@ -95,7 +95,7 @@ void run(int n)
     }
     vcf = dir.filePath(QStringLiteral("book30.vcf"));
 
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     const Step read = measure([&](const std::function<bool(int)>& progress) {
         QFile file(vcf);
         file.open(QIODevice::ReadOnly);

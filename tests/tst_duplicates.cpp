@@ -211,7 +211,7 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
         form->decide(TFormDuplicates::Decision::Skip);
         return int(QDialog::Accepted);
     };
-    std::vector<ContactRecord> records(3);
+    std::vector<Contact> records(3);
     records[0].set("FAM", "иванов");
     records[0].set("FIRST_NAME", "Петр");
     records[0].set("CELLULAR", "+7 (916) 111-22-33");

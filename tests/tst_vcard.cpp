@@ -27,12 +27,12 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::vector<ContactRecord> readCards(const QByteArray& bytes)
+std::vector<Contact> readCards(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    std::vector<ContactRecord> out;
+    std::vector<Contact> out;
     VCardExchange::read(&buffer, out);
     return out;
 }
@@ -303,13 +303,13 @@ void TestVCard::cardsOfPhonesAndMailClients()
     QFETCH(int, card);
     QFETCH(QString, group);
     QFETCH(Row, expected);
-    const std::vector<ContactRecord> cards = readCards(readFile(kFixtures + '/' + file));
+    const std::vector<Contact> cards = readCards(readFile(kFixtures + '/' + file));
     QVERIFY(card < int(cards.size()));
-    const ContactRecord& r = cards[std::size_t(card)];
+    const Contact& r = cards[std::size_t(card)];
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QVERIFY2(r.values.value(it.key()) == it.value(),
+        QVERIFY2(r.values().value(it.key()) == it.value(),
                  qPrintable(it.key() + ": " + r.text(it.key())));
-    for (auto it = r.values.cbegin(); it != r.values.cend(); ++it)
+    for (auto it = r.values().cbegin(); it != r.values().cend(); ++it)
         QVERIFY2(expected.contains(it.key()), qPrintable("unexpected " + it.key()));
     QCOMPARE(r.group, group);
 }
@@ -317,7 +317,7 @@ void TestVCard::cardsOfPhonesAndMailClients()
 void TestVCard::textTheDatabaseCannotHoldStoresNothing()
 {
     const int before = count(QStringLiteral("select count(*) from MAIN"));
-    std::vector<ContactRecord> records(3);
+    std::vector<Contact> records(3);
     records[0].set("FAM", QStringLiteral("Годится"));
     records[1].set("FAM", QStringLiteral("山田"));
     records[1].origin = QStringLiteral("карточка 2");
@@ -340,7 +340,7 @@ void TestVCard::cancelledImportStoresNothing()
 {
     const int before = count(QStringLiteral("select count(*) from MAIN"));
     const int journal = count(QStringLiteral("select count(*) from JORNAL"));
-    std::vector<ContactRecord> records(5);
+    std::vector<Contact> records(5);
     for (int i = 0; i < 5; ++i) {
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
         records[std::size_t(i)].group = QStringLiteral("Новая группа");
@@ -357,7 +357,7 @@ QCOMPARE(count(QStringLiteral("select count(*) from JORNAL")), journal);
 void TestVCard::importStoresAllAndJournalsOnce()
 {
     const int journal = count(QStringLiteral("select count(*) from JORNAL"));
-    std::vector<ContactRecord> records(4);
+    std::vector<Contact> records(4);
     for (int i = 0; i < 4; ++i)
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
     records[1].group = QStringLiteral("друзья"); // an existing group, by name in any case
@@ -369,7 +369,7 @@ void TestVCard::importStoresAllAndJournalsOnce()
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
     // The duplicate check sees the records first and may drop some.
-    import.duplicateCheck = [](std::vector<ContactRecord> & r, QWidget*) { r.pop_back();
+    import.duplicateCheck = [](std::vector<Contact> & r, QWidget*) { r.pop_back();
     return true;
 };
 QCOMPARE(import.run(records), ContactImport::Outcome::Stored);

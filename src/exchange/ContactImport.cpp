@@ -81,11 +81,11 @@ void ContactImport::loadColumns()
     tr.rollback();
 }
 
-std::vector<ContactImport::Problem> ContactImport::check(const std::vector<ContactRecord>& records)
+std::vector<ContactImport::Problem> ContactImport::check(const std::vector<Contact>& records)
 {
     loadColumns();
     std::vector<Problem> out;
-    const auto checkText = [&out](int index, const ContactRecord& r, const QString& column,
+    const auto checkText = [&out](int index, const Contact& r, const QString& column,
                                   const QString& text, int length) {
         QString bad;
         if (!Cp1251::encode(text, &bad))
@@ -95,8 +95,8 @@ std::vector<ContactImport::Problem> ContactImport::check(const std::vector<Conta
                 {index, r.origin, column, Problem::Kind::TooLong, QString::number(length)});
     };
     for (int i = 0; i < int(records.size()); ++i) {
-        const ContactRecord& r = records[std::size_t(i)];
-        for (auto it = r.values.cbegin(); it != r.values.cend(); ++it) {
+        const Contact& r = records[std::size_t(i)];
+        for (auto it = r.values().cbegin(); it != r.values().cend(); ++it) {
             const auto col =
                 std::find_if(columns_.cbegin(), columns_.cend(),
                              [&it](const ColumnInfo& c) { return c.name == it.key(); });
@@ -153,7 +153,7 @@ QString ContactImport::describe(const std::vector<Problem>& problems)
     return lines.join(QLatin1Char('\n'));
 }
 
-ContactImport::Outcome ContactImport::run(std::vector<ContactRecord> records)
+ContactImport::Outcome ContactImport::run(std::vector<Contact> records)
 {
     stored_ = 0;
     problems_.clear();
@@ -202,7 +202,7 @@ ContactImport::Outcome ContactImport::run(std::vector<ContactRecord> records)
     return Outcome::Stored;
 }
 
-void ContactImport::store(const std::vector<ContactRecord>& records)
+void ContactImport::store(const std::vector<Contact>& records)
 {
     loadColumns();
     LongWork work(parent_,
@@ -274,10 +274,10 @@ void ContactImport::store(const std::vector<ContactRecord>& records)
         const QString folder = pictureFolder();
         std::vector<QVariant> params(std::size_t(names.size() + 2));
         int done = 0;
-        for (const ContactRecord& r : records) {
+        for (const Contact& r : records) {
             if (r.replaces > 0) {
                 for (int i = 0; i < names.size(); ++i)
-                    updateParams[std::size_t(i)] = r.values.value(names[i]);
+                    updateParams[std::size_t(i)] = r.values().value(names[i]);
                 updateParams.back() = r.replaces;
                 update.execute(tr, updateParams);
                 if (!step(++done)) {
@@ -295,7 +295,7 @@ void ContactImport::store(const std::vector<ContactRecord>& records)
             params[0] = num;
             params[1] = groupOf(r.group);
             for (int i = 0; i < names.size(); ++i)
-                params[std::size_t(i + 2)] = r.values.value(names[i]);
+                params[std::size_t(i + 2)] = r.values().value(names[i]);
             if (!r.photo.isEmpty()) {
                 QDir().mkpath(folder);
                 const QString path = QDir(folder).filePath(

@@ -273,7 +273,7 @@ void TFormCsvImport::saveSettings() const
         IniFile::reportWriteFailure(ini);
 }
 
-bool TFormCsvImport::readRecords(std::vector<ContactRecord>& records, QString* error) const
+bool TFormCsvImport::readRecords(std::vector<Contact>& records, QString* error) const
 {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -293,7 +293,7 @@ bool TFormCsvImport::readRecords(std::vector<ContactRecord>& records, QString* e
         const QHash<QString, QString> values = CsvMapping::apply(fields, rec);
         if (values.isEmpty())
             continue;
-        ContactRecord r;
+        Contact r;
         r.origin = origin.arg(line);
         QString notes = values.value(QStringLiteral("NOTES"));
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -331,7 +331,7 @@ bool CsvImportExecute(QWidget* parent)
     if (Prompt::exec(&form) != QDialog::Accepted)
         return false;
     form.saveSettings();
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     QString error;
     if (!form.readRecords(records, &error)) {
         Prompt::error(request.path + QStringLiteral(": ") + error);

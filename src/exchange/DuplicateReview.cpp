@@ -215,10 +215,10 @@ void tellRefused(const QString& field)
 
 } // namespace
 
-Duplicates::Values valuesOf(const ContactRecord& record)
+Duplicates::Values valuesOf(const Contact& record)
 {
     Duplicates::Values v;
-    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it) {
+    for (auto it = record.values().cbegin(); it != record.values().cend(); ++it) {
         const QVariant& value = it.value();
         const QString t = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate)
                                                              : value.toString();
@@ -228,9 +228,9 @@ Duplicates::Values valuesOf(const ContactRecord& record)
     return v;
 }
 
-ContactRecord recordOf(const Duplicates::Values& values)
+Contact recordOf(const Duplicates::Values& values)
 {
-    ContactRecord r;
+    Contact r;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString& f = it.key();
         if (f == QLatin1String("NUM_MAIN") || f == QLatin1String("GR_NUM") ||
@@ -244,13 +244,13 @@ ContactRecord recordOf(const Duplicates::Values& values)
     return r;
 }
 
-bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
+bool importCheck(std::vector<Contact>& records, QWidget* parent)
 {
     if (!DM)
         return true;
     std::vector<Duplicates::Values> all = DuplicateStore::loadForCheck(*DM);
     const int firstNew = int(all.size());
-    for (const ContactRecord& r : records)
+    for (const Contact& r : records)
         all.push_back(valuesOf(r));
     const std::vector<Duplicates::Pair> pairs = Duplicates::find(all, firstNew);
     if (pairs.empty())
@@ -261,7 +261,7 @@ bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
     std::map<int, Duplicates::Values> stored;
     std::vector<Duplicates::Values> fresh;
     fresh.reserve(records.size());
-    for (const ContactRecord& r : records)
+    for (const Contact& r : records)
         fresh.push_back(valuesOf(r));
     auto values = [&](int index) -> Duplicates::Values& {
         if (index >= firstNew)
@@ -303,12 +303,12 @@ bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
         if (d == TFormDuplicates::Decision::Merge || d == TFormDuplicates::Decision::Skip)
             dropped[std::size_t(pairs[i].other - firstNew)] = true;
     }
-    std::vector<ContactRecord> out;
+    std::vector<Contact> out;
     out.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (dropped[i])
             continue;
-        ContactRecord r = records[i];
+        Contact r = records[i];
         const Duplicates::Values& v = fresh[i];
         const QString group = r.group;
         const QByteArray photo = r.photo;
@@ -322,7 +322,7 @@ bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
         out.push_back(std::move(r));
     }
     for (const auto& [index, key] : replaced) {
-        ContactRecord r = recordOf(stored[index]);
+        Contact r = recordOf(stored[index]);
         r.replaces = key;
         r.origin = QStringLiteral("NUM_MAIN %1").arg(key);
         out.push_back(std::move(r));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 #include "formats/Duplicates.h"
 
 #include <QDialog>
@@ -74,14 +74,14 @@ namespace DuplicateReview {
 // contacts and against each other; the user's merges change the records
 // (a merge into a stored contact becomes a record that replaces it). False
 // when the user cancels the import.
-bool importCheck(std::vector<ContactRecord>& records, QWidget* parent);
+bool importCheck(std::vector<Contact>& records, QWidget* parent);
 
 // The menu command: every stored contact checked, merges stored at once.
 // True when contacts were merged.
 bool findStored(QWidget* parent);
 
 // A record's values for the comparison, and back.
-Duplicates::Values valuesOf(const ContactRecord& record);
-ContactRecord recordOf(const Duplicates::Values& values);
+Duplicates::Values valuesOf(const Contact& record);
+Contact recordOf(const Duplicates::Values& values);
 
 } // namespace DuplicateReview

@@ -16,7 +16,7 @@ namespace {
 class PreviewModel : public QAbstractTableModel
 {
 public:
-    PreviewModel(const std::vector<ContactRecord>& records, QObject* parent)
+    PreviewModel(const std::vector<Contact>& records, QObject* parent)
         : QAbstractTableModel(parent), records_(records)
     {
         const char* const titles[][2] = {{"Фамилия", "M1621"},  {"Имя", "M1622"},
@@ -44,7 +44,7 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        const ContactRecord& r = records_[std::size_t(index.row())];
+        const Contact& r = records_[std::size_t(index.row())];
         const auto first = [&r](std::initializer_list<const char*> columns) {
             for (const char* c : columns)
                 if (!r.text(QLatin1String(c)).isEmpty())
@@ -72,13 +72,13 @@ public:
     }
 
 private:
-    const std::vector<ContactRecord>& records_;
+    const std::vector<Contact>& records_;
     QStringList titles_;
 };
 
 } // namespace
 
-TFormImportPreview::TFormImportPreview(const std::vector<ContactRecord>& records, QWidget* parent)
+TFormImportPreview::TFormImportPreview(const std::vector<Contact>& records, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormImportPreview"));

@@ -55,7 +55,7 @@ int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Vers
         if (selection.scope == Selection::Scope::Selected &&
             !selection.keys.contains(stmt.output().value(row, keyColumn).toInt()))
             continue;
-        ContactRecord r;
+        Contact r;
         for (int i = 0; i < names.size(); ++i) {
             const QVariant v = stmt.output().value(row, i);
             if (names[i] == QLatin1String("GROUP_NAME"))
@@ -78,11 +78,10 @@ int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Vers
     return written;
 }
 
-bool read(QIODevice* in, std::vector<ContactRecord>& records,
-          const std::function<bool(int)>& progress)
+bool read(QIODevice* in, std::vector<Contact>& records, const std::function<bool(int)>& progress)
 {
     VCardReader reader(in);
-    while (std::optional<ContactRecord> r = reader.next()) {
+    while (std::optional<Contact> r = reader.next()) {
         records.push_back(std::move(*r));
         if (progress && !progress(int(records.size())))
             return false;
@@ -168,7 +167,7 @@ bool importContacts(TDM& dm, QWidget* parent)
                 .arg(QDir::toNativeSeparators(r.path), file.errorString()));
         return false;
     }
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     {
         LongWork work(
             parent, GetMiscText(QStringLiteral("Прочитано карточек: %1"), QStringLiteral("M1620")));

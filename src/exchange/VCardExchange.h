@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 #include "formats/VCardWriter.h"
 
 #include <QSet>
@@ -36,7 +36,7 @@ int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Vers
           const std::function<bool(int)>& progress = {});
 
 // Reads every card of `in`; false when `progress` cancels.
-bool read(QIODevice* in, std::vector<ContactRecord>& records,
+bool read(QIODevice* in, std::vector<Contact>& records,
           const std::function<bool(int)>& progress = {});
 
 // The export command: asks for the file and its vCard version, writes through

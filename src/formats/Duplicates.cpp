@@ -1,5 +1,6 @@
 #include "formats/Duplicates.h"
 
+#include "contact/MainColumns.h"
 #include "data/DMFields.h"
 
 #include <QRegularExpression>
@@ -11,19 +12,17 @@ namespace Duplicates {
 
 namespace {
 
-const QString kNotes = QStringLiteral("NOTES");
+const QString kNotes = MainCol::name(MainCol::NOTES);
 
 // Fields that hold values of one kind: a value of the other contact that
 // the kept one lacks goes to an empty field of its kind.
 const QList<QStringList>& kinds()
 {
+    using MainCol::Kind;
     static const QList<QStringList> k{
-        {"JOB_TEL1", "JOB_TEL2", "JOB_TEL3", "JOB_TEL4", "HOME_TEL1", "HOME_TEL2", "CELLULAR"},
-        {"JOB_FAX", "HOME_FAX"},
-        {"JOB_EMAIL", "HOME_EMAIL"},
-        {"JOB_WWW", "HOME_WWW"},
-        {"JOB_ICQ", "HOME_ICQ"},
-    };
+        MainCol::names(MainCol::ofKind(Kind::Phone)), MainCol::names(MainCol::ofKind(Kind::Fax)),
+        MainCol::names(MainCol::ofKind(Kind::Mail)), MainCol::names(MainCol::ofKind(Kind::Web)),
+        MainCol::names(MainCol::ofKind(Kind::Messenger))};
     return k;
 }
 
@@ -31,8 +30,9 @@ const QList<QStringList>& kinds()
 // group and label mark stay.
 bool quietField(const QString& f)
 {
-    return f == QLatin1String("GR_NUM") || f == QLatin1String("MARKED") ||
-           f == QLatin1String("GROUP_NAME");
+    const MainCol::Column* c = MainCol::find(f);
+    return c ? c->kind == MainCol::Kind::Group || c->kind == MainCol::Kind::Mark
+             : f == QLatin1String("GROUP_NAME");
 }
 
 QString normalWord(QString w)
@@ -76,25 +76,30 @@ int root(std::vector<int>& parent, int i)
 
 const QStringList& phoneFields()
 {
-    static const QStringList f{"JOB_TEL1",  "JOB_TEL2",  "JOB_TEL3", "JOB_TEL4", "JOB_FAX",
-                               "HOME_TEL1", "HOME_TEL2", "HOME_FAX", "CELLULAR"};
+    static const QStringList f = [] {
+        QStringList l;
+        for (const MainCol::Column& c : MainCol::kTable)
+            if (c.kind == MainCol::Kind::Phone || c.kind == MainCol::Kind::Fax)
+                l << QLatin1String(c.name);
+        return l;
+    }();
     return f;
 }
 
 const QStringList& mailFields()
 {
-    static const QStringList f{"JOB_EMAIL", "HOME_EMAIL"};
+    static const QStringList f = MainCol::names(MainCol::ofKind(MainCol::Kind::Mail));
     return f;
 }
 
 QString nameKey(const Values& c)
 {
-    const QString person =
-        words({c.value(QStringLiteral("FAM")), c.value(QStringLiteral("FIRST_NAME")),
-               c.value(QStringLiteral("MID_NAME"))});
+    using MainCol::name;
+    const QString person = words({c.value(name(MainCol::FAM)), c.value(name(MainCol::FIRST_NAME)),
+                                  c.value(name(MainCol::MID_NAME))});
     if (!person.isEmpty())
         return person;
-    const QString org = words({c.value(QStringLiteral("JOB_ORG"))});
+    const QString org = words({c.value(name(MainCol::JOB_ORG))});
     return org.isEmpty() ? QString() : QStringLiteral("#") + org;
 }
 
@@ -180,13 +185,8 @@ QString defaultLabel(const QString& field)
 
 int fieldSize(const QString& field)
 {
-    static const QHash<QString, int> sizes = [] {
-        QHash<QString, int> s;
-        for (const dac::FieldDef& d : DMFields::mainFields(nullptr))
-            s.insert(d.name, d.size);
-        return s;
-    }();
-    return sizes.value(field, 0);
+    const MainCol::Column* c = MainCol::find(field);
+    return c ? MainCol::acceptedLength(c->id) : 0;
 }
 
 Values merge(const Values& kept, const Values& other, QString* error, const Labeller& label)
@@ -231,7 +231,7 @@ Values merge(const Values& kept, const Values& other, QString* error, const Labe
     QStringList rest = other.keys();
     rest.sort();
     for (const QString& f : rest) {
-        if (done.contains(f) || f == kNotes || f == QLatin1String("NUM_MAIN"))
+        if (done.contains(f) || f == kNotes || f == MainCol::name(MainCol::NUM_MAIN))
             continue;
         const QString v = other.value(f).trimmed();
         if (v.isEmpty())

@@ -105,9 +105,9 @@ QDate birthday(const QString& value)
 class Placer
 {
 public:
-    explicit Placer(ContactRecord& r) : r_(r) {}
+    explicit Placer(Contact& r) : r_(r) {}
 
-    bool isFree(const QString& column) const { return !r_.values.contains(column); }
+    bool isFree(const QString& column) const { return !r_.values().contains(column); }
 
     // Puts the value into the first free column of `columns`; false when all
     // are taken.
@@ -134,7 +134,7 @@ public:
     }
 
 private:
-    ContactRecord& r_;
+    Contact& r_;
 };
 
 QStringList columns(std::initializer_list<const char*> names)
@@ -169,10 +169,10 @@ void placeTelephone(Placer& placer, const Property& p, QString value)
 
 } // namespace
 
-ContactRecord VCardReader::parse(const QByteArray& card)
+Contact VCardReader::parse(const QByteArray& card)
 {
     using namespace VCardFields;
-    ContactRecord r;
+    Contact r;
     Placer placer(r);
     struct Pending
     {
@@ -219,7 +219,7 @@ ContactRecord VCardReader::parse(const QByteArray& card)
             const Address* target = nullptr;
             const auto freeAddress = [&r](const Address& a) {
                 for (const char* c : {a.street, a.city, a.region, a.zip})
-                    if (r.values.contains(QLatin1String(c)))
+                    if (r.values().contains(QLatin1String(c)))
                         return false;
                 return true;
             };
@@ -322,18 +322,18 @@ ContactRecord VCardReader::parse(const QByteArray& card)
     if (!country.isEmpty() && placer.isFree(QStringLiteral("COUNTRY")))
         r.set(QStringLiteral("COUNTRY"), country);
     // A card without a structured name keeps its formatted name as surname.
-    if (!r.values.contains(QStringLiteral("FAM")) &&
-        !r.values.contains(QStringLiteral("FIRST_NAME")) &&
-        !r.values.contains(QStringLiteral("MID_NAME")) &&
+    if (!r.values().contains(QStringLiteral("FAM")) &&
+        !r.values().contains(QStringLiteral("FIRST_NAME")) &&
+        !r.values().contains(QStringLiteral("MID_NAME")) &&
         fullName != r.text(QStringLiteral("JOB_ORG")))
         r.set(QStringLiteral("FAM"), fullName);
     // The birthday kept as text by another column would be a date again.
-    if (r.values.value(QStringLiteral("BITHDAY")).typeId() == QMetaType::QString)
+    if (r.values().value(QStringLiteral("BITHDAY")).typeId() == QMetaType::QString)
         r.set(QStringLiteral("BITHDAY"), birthday(r.text(QStringLiteral("BITHDAY"))));
     return r;
 }
 
-std::optional<ContactRecord> VCardReader::next()
+std::optional<Contact> VCardReader::next()
 {
     QByteArray card;
     int depth = 0;
@@ -371,7 +371,7 @@ std::optional<ContactRecord> VCardReader::next()
             const QString decoded = utf8(card);
             if (utf8.hasError())
                 card = Cp1251::decode(card).toUtf8();
-            ContactRecord r = parse(card);
+            Contact r = parse(card);
             if (originText_.isEmpty())
                 originText_ = GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619"));
             r.origin = originText_.arg(count_);

@@ -99,7 +99,7 @@ QString escape(const QString& text)
     return out;
 }
 
-QByteArray card(const ContactRecord& contact, Version version)
+QByteArray card(const Contact& contact, Version version)
 {
     using namespace VCardFields;
     CardText card(version);
@@ -143,7 +143,7 @@ QByteArray card(const ContactRecord& contact, Version version)
             card.add(QLatin1String(p.property) + eol(v), escape(v));
     }
     placed.insert(QStringLiteral("BITHDAY"));
-    const QDate birthday = contact.values.value(QStringLiteral("BITHDAY")).toDate();
+    const QDate birthday = contact.values().value(QStringLiteral("BITHDAY")).toDate();
     if (birthday.isValid())
         card.add(QStringLiteral("BDAY"),
                  birthday.toString(version == Version::V30 ? QStringLiteral("yyyy-MM-dd")
@@ -203,7 +203,7 @@ QByteArray card(const ContactRecord& contact, Version version)
     }
 
     // Every other value, so that nothing is lost on the way back.
-    for (auto it = contact.values.cbegin(); it != contact.values.cend(); ++it) {
+    for (auto it = contact.values().cbegin(); it != contact.values().cend(); ++it) {
         if (placed.contains(it.key()) || it.key() == QLatin1String("NUM_MAIN") ||
             it.key() == QLatin1String("GR_NUM") || it.key() == QLatin1String("MARKED"))
             continue;
