@@ -37,9 +37,8 @@ BELOW["app"] = set(BELOW) - {"app"}
 # the bare API) and the named files may include.
 INTERNAL = {
     "dataaccess/Statement.h": {"tests/tst_sqlparams.cpp",
-                               # until the contact store owns the import's statements
-                               "src/exchange/ContactImport.cpp",
-                               "src/exchange/VCardExchange.cpp"},
+                               # the contact store prepares the import's statements once
+                               "src/data/ContactStore.cpp"},
     "dataaccess/FbApi.h": {"tests/tst_sqlparams.cpp"},
 }
 

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/CsvImport.h"
 #include "formats/CsvMapping.h"
@@ -284,7 +285,8 @@ void TestCsvImport::windowMapsAndImports()
     QVERIFY(records[1].text("NOTES").contains("31.02.1980"));
 
     const int before = contactCount();
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
     QCOMPARE(contactCount(), before + 2);
@@ -297,7 +299,8 @@ void TestCsvImport::cancelledImportStoresNothing()
     std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
     const int before = contactCount();
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.progress = [](int done) { return done < 2;
 };

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "dataaccess/Query.h"
 #include "exchange/ContactImport.h"
@@ -140,7 +141,8 @@ QByteArray TestVCard::exportAll(VCardWriter::Version version) const
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     VCardExchange::Selection all;
-    const int written = VCardExchange::write(*dm_, all, &out, version);
+    ContactStore store(*dm_);
+    const int written = VCardExchange::write(store, all, &out, version);
     return written == 3 ? out.data() : QByteArray();
 }
 
@@ -159,7 +161,8 @@ void TestVCard::roundTripGivesEqualContacts()
     for (const QByteArray& line : file.split('\n'))
         QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
 
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
     QCOMPARE(import.run(readCards(file)), ContactImport::Outcome::Stored);
@@ -323,7 +326,8 @@ void TestVCard::textTheDatabaseCannotHoldStoresNothing()
     records[1].origin = QStringLiteral("карточка 2");
     records[2].set("JOB_TEL1", QString(21, QLatin1Char('1')));
     records[2].origin = QStringLiteral("карточка 3");
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     QCOMPARE(import.run(records), ContactImport::Outcome::Refused);
     QCOMPARE(count(QStringLiteral("select count(*) from MAIN")), before);
     QCOMPARE(int(import.problems().size()), 2);
@@ -345,7 +349,8 @@ void TestVCard::cancelledImportStoresNothing()
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
         records[std::size_t(i)].group = QStringLiteral("Новая группа");
     }
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.progress = [](int done) { return done < 3;
 };
 QCOMPARE(import.run(records), ContactImport::Outcome::Cancelled);
@@ -365,7 +370,8 @@ void TestVCard::importStoresAllAndJournalsOnce()
     // A picture's type from the file never leads its file out of the folder.
     records[0].photo = "picture";
     records[0].photoType = QStringLiteral("../../evil");
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
     // The duplicate check sees the records first and may drop some.

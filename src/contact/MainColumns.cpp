@@ -58,4 +58,21 @@ QStringList names(const std::vector<Id>& ids)
     return out;
 }
 
+bool isOwn(Id id)
+{
+    const Kind kind = column(id).kind;
+    return kind == Kind::Key || kind == Kind::Group || kind == Kind::Mark;
+}
+
+bool isOwn(const QString& name)
+{
+    const Column* c = find(name);
+    return c && isOwn(c->id);
+}
+
+QString groupName()
+{
+    return QStringLiteral("GROUP_NAME");
+}
+
 } // namespace MainCol

@@ -159,5 +159,12 @@ int acceptedLength(Id id);
 std::vector<Id> ofKind(Kind kind);
 // The names of `ids`.
 QStringList names(const std::vector<Id>& ids);
+// Whether the column is one the database sets itself and a contact's values
+// never bring: the key, the group's key, the sticky mark.
+bool isOwn(Id id);
+bool isOwn(const QString& name);
+// The group's name, which the contact dataset and the files show beside the
+// columns (it lives in the group table).
+QString groupName();
 
 } // namespace MainCol

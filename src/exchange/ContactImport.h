@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
+class ContactStore;
 class QWidget;
-class TDM;
 
 // Stores contacts read from a file. Before anything is stored every value is
 // checked against the database: a character the Windows-1251 database cannot
@@ -45,7 +45,7 @@ public:
         Failed     // the database refused: nothing stored, the error was shown
     };
 
-    ContactImport(TDM& dm, QWidget* parent);
+    ContactImport(ContactStore& store, QWidget* parent);
 
     // Runs after the values are checked and before anything is stored: it may
     // drop records, merge them into others or into stored contacts, or keep
@@ -86,8 +86,11 @@ private:
     void loadColumns();
     QString pictureFolder() const;
     void store(const std::vector<Contact>& records);
+    // Writes the record's picture to the pictures folder under the contact's
+    // key; the path, or nothing when the record carries no picture.
+    QString writePicture(const Contact& r, int key) const;
 
-    TDM& dm_;
+    ContactStore& store_;
     QWidget* parent_;
     std::vector<ColumnInfo> columns_;
     int groupNameLength_ = 0;
