@@ -9,9 +9,9 @@
 #include "BareFetch.h"
 #include "ContactGenerator.h"
 #include "Measure.h"
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "exchange/ContactImport.h"
-#include "exchange/DuplicateReview.h"
 #include "exchange/DuplicateStore.h"
 #include "formats/CsvMapping.h"
 #include "formats/CsvReader.h"
@@ -98,7 +98,7 @@ void run(int n)
            QStringLiteral("heap growth %1 KB").arg((peak - base) / 1024));
 
     // Reading into contact records, then the import into a fresh database.
-    std::vector<ContactRecord> list;
+    std::vector<Contact> list;
     const double mapMs = elapsed([&] {
         QFile file(csv);
         file.open(QIODevice::ReadOnly);
@@ -108,7 +108,7 @@ void run(int n)
         const QStringList mapping = CsvMapping::recognise(rec);
         while (reader.readRecord(rec)) {
             const QHash<QString, QString> values = CsvMapping::apply(mapping, rec);
-            ContactRecord r;
+            Contact r;
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 if (it.key() == QLatin1String("GROUP_NAME"))
                     r.group = it.value();
@@ -127,7 +127,8 @@ void run(int n)
     openFreshDatabase(target, dir2, QStringLiteral("target.gdb"));
     target.openTables();
     const double importMs = elapsed([&] {
-        ContactImport import(target, nullptr);
+        ContactStore targetStore(target);
+        ContactImport import(targetStore, nullptr);
         import.tellUser = false;
         import.progress = [](int) { return true; };
         import.run(list);
@@ -137,16 +138,16 @@ report(QStringLiteral("import records (one transaction)"), int(list.size()), imp
 
 // The duplicate check: the stored contacts alone, then with every
 // contact arriving again as a new record.
-std::vector<Duplicates::Values> stored;
-const double loadMs = elapsed([&] { stored = DuplicateStore::loadForCheck(dm); });
+ContactStore store(dm);
+std::vector<Contact> stored;
+const double loadMs = elapsed([&] { stored = DuplicateStore::loadForCheck(store); });
 report(QStringLiteral("duplicates: read stored"), int(stored.size()), loadMs);
 std::size_t pairs = 0;
 const double findMs = elapsed([&] { pairs = Duplicates::find(stored).size(); });
 report(QStringLiteral("duplicates: find among stored"), int(stored.size()), findMs,
        QStringLiteral("%1 pairs").arg(pairs));
-std::vector<Duplicates::Values> all = stored;
-for (const ContactRecord& r : list)
-    all.push_back(DuplicateReview::valuesOf(r));
+std::vector<Contact> all = stored;
+all.insert(all.end(), list.begin(), list.end());
 const double importFindMs =
     elapsed([&] { pairs = Duplicates::find(all, int(stored.size())).size(); });
 report(QStringLiteral("duplicates: find on import"), int(all.size()), importFindMs,

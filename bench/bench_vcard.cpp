@@ -5,6 +5,7 @@
 
 #include "ContactGenerator.h"
 #include "Measure.h"
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "exchange/ContactImport.h"
 #include "exchange/VCardExchange.h"
@@ -79,6 +80,7 @@ void run(int n)
     });
     report(QStringLiteral("mail-client .csv export"), n, csvStep, QFileInfo(csv).size());
 
+    ContactStore contacts(dm);
     const VCardExchange::Selection all;
     QString vcf;
     for (auto version : {VCardWriter::Version::V30, VCardWriter::Version::V40}) {
@@ -87,7 +89,7 @@ void run(int n)
         const Step s = measure([&](const std::function<bool(int)>& progress) {
             QSaveFile file(vcf);
             file.open(QIODevice::WriteOnly);
-            VCardExchange::write(dm, all, &file, version, progress);
+            VCardExchange::write(contacts, all, &file, version, progress);
             file.commit();
         });
         report(v30 ? QStringLiteral("vCard 3.0 export") : QStringLiteral("vCard 4.0 export"), n, s,
@@ -95,7 +97,7 @@ void run(int n)
     }
     vcf = dir.filePath(QStringLiteral("book30.vcf"));
 
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     const Step read = measure([&](const std::function<bool(int)>& progress) {
         QFile file(vcf);
         file.open(QIODevice::ReadOnly);
@@ -103,7 +105,7 @@ void run(int n)
     });
     report(QStringLiteral("vCard 3.0 read"), int(records.size()), read, QFileInfo(vcf).size());
 
-    ContactImport import(dm, nullptr);
+    ContactImport import(contacts, nullptr);
     import.tellUser = false;
     const Step store = measure([&](const std::function<bool(int)>& progress) {
         import.progress = progress;

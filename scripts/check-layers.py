@@ -16,18 +16,19 @@ BELOW = {
     "platform": set(),
     "lang": {"platform"},
     "dataaccess": {"platform"},
-    "data": {"dataaccess", "platform"},
-    "formats": {"data", "dataaccess", "lang", "platform"},
-    "ui": {"lang", "dataaccess", "platform"},
-    "comm": {"ui", "data", "lang", "dataaccess", "platform"},
-    "output": {"formats", "ui", "data", "lang", "dataaccess", "platform"},
-    "search": {"ui", "data", "lang", "dataaccess", "platform"},
-    "card": {"comm", "ui", "data", "lang", "dataaccess", "platform"},
-    "scheduler": {"comm", "output", "search", "formats", "ui", "data", "lang", "dataaccess",
-                  "platform"},
-    "exchange": {"output", "formats", "ui", "data", "lang", "dataaccess", "platform"},
-    "tools": {"ui", "data", "lang", "dataaccess", "platform"},
-    "options": {"scheduler", "ui", "data", "lang", "dataaccess", "platform"},
+    "contact": {"platform"},
+    "data": {"contact", "dataaccess", "platform"},
+    "formats": {"data", "contact", "dataaccess", "lang", "platform"},
+    "ui": {"contact", "lang", "dataaccess", "platform"},
+    "comm": {"ui", "data", "contact", "lang", "dataaccess", "platform"},
+    "output": {"formats", "ui", "data", "contact", "lang", "dataaccess", "platform"},
+    "search": {"ui", "data", "contact", "lang", "dataaccess", "platform"},
+    "card": {"comm", "ui", "data", "contact", "lang", "dataaccess", "platform"},
+    "scheduler": {"comm", "output", "search", "formats", "ui", "data", "contact", "lang",
+                  "dataaccess", "platform"},
+    "exchange": {"output", "formats", "ui", "data", "contact", "lang", "dataaccess", "platform"},
+    "tools": {"ui", "data", "contact", "lang", "dataaccess", "platform"},
+    "options": {"scheduler", "ui", "data", "contact", "lang", "dataaccess", "platform"},
 }
 BELOW["main"] = set(BELOW) - {"main"}
 BELOW["app"] = set(BELOW) - {"app"}
@@ -36,9 +37,8 @@ BELOW["app"] = set(BELOW) - {"app"}
 # the bare API) and the named files may include.
 INTERNAL = {
     "dataaccess/Statement.h": {"tests/tst_sqlparams.cpp",
-                               # until the contact store owns the import's statements
-                               "src/exchange/ContactImport.cpp",
-                               "src/exchange/VCardExchange.cpp"},
+                               # the contact store prepares the import's statements once
+                               "src/data/ContactStore.cpp"},
     "dataaccess/FbApi.h": {"tests/tst_sqlparams.cpp"},
 }
 

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/CsvImport.h"
 #include "formats/CsvMapping.h"
@@ -274,17 +275,18 @@ void TestCsvImport::windowMapsAndImports()
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     QCOMPARE(form.GridPreview->rowCount(), 2);
 
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
     QCOMPARE(records.size(), std::size_t(2));
     QCOMPARE(records[0].text("CELLULAR"), QString("+7 916 000-00-01"));
-    QCOMPARE(records[0].values.value("BITHDAY").toDate(), QDate(1970, 5, 1));
+    QCOMPARE(records[0].values().value("BITHDAY").toDate(), QDate(1970, 5, 1));
     QCOMPARE(records[0].group, QString("Друзья"));
     // A date that cannot be read is kept in the notes.
     QVERIFY(records[1].text("NOTES").contains("31.02.1980"));
 
     const int before = contactCount();
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
     QCOMPARE(contactCount(), before + 2);
@@ -294,10 +296,11 @@ void TestCsvImport::cancelledImportStoresNothing()
 {
     openDb();
     TFormCsvImport form(path_);
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
     const int before = contactCount();
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.progress = [](int done) { return done < 2;
 };

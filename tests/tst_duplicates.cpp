@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/DuplicateReview.h"
 #include "exchange/DuplicateStore.h"
@@ -12,23 +13,21 @@
 
 namespace {
 
-using Duplicates::Values;
-
-Values contact(const QString& fam, const QString& first, const QString& mid, const QString& phone,
-               const QString& mail, const QString& phoneField = "JOB_TEL1")
+Contact contact(const QString& fam, const QString& first, const QString& mid, const QString& phone,
+                const QString& mail, const QString& phoneField = "JOB_TEL1")
 {
-    Values v;
-    v["FAM"] = fam;
-    v["FIRST_NAME"] = first;
-    v["MID_NAME"] = mid;
-    if (!phone.isEmpty())
-        v[phoneField] = phone;
-    if (!mail.isEmpty())
-        v["JOB_EMAIL"] = mail;
+    Contact v;
+    v.set("FAM", fam);
+    v.set("FIRST_NAME", first);
+    v.set("MID_NAME", mid);
+    v.set(phoneField, phone);
+    v.set("JOB_EMAIL", mail);
     return v;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Contact)
 
 class TestDuplicates : public QObject
 {
@@ -45,8 +44,8 @@ private slots:
 
 void TestDuplicates::pairs_data()
 {
-    QTest::addColumn<Values>("a");
-    QTest::addColumn<Values>("b");
+    QTest::addColumn<Contact>("a");
+    QTest::addColumn<Contact>("b");
     QTest::addColumn<bool>("same");
     QTest::newRow("same name and phone")
         << contact("Иванов", "Пётр", "", "+7 495 123-45-67", "")
@@ -66,11 +65,11 @@ void TestDuplicates::pairs_data()
                                          << contact("Иванов", "Пётр", "", "", "a@x.ru") << false;
     QTest::newRow("short numbers are no match") << contact("Иванов", "Пётр", "", "12", "")
                                                 << contact("Иванов", "Пётр", "", "12", "") << false;
-    Values org1, org2;
-    org1["JOB_ORG"] = "ООО Ромашка";
-    org1["JOB_TEL1"] = "495 111 22 33";
-    org2["JOB_ORG"] = "ооо  ромашка";
-    org2["JOB_FAX"] = "(495) 111-22-33";
+    Contact org1, org2;
+    org1.set("JOB_ORG", "ООО Ромашка");
+    org1.set("JOB_TEL1", "495 111 22 33");
+    org2.set("JOB_ORG", "ооо  ромашка");
+    org2.set("JOB_FAX", "(495) 111-22-33");
     QTest::newRow("organisations without a person") << org1 << org2 << true;
     QTest::newRow("no name at all")
         << contact("", "", "", "111-11-11", "") << contact("", "", "", "111-11-11", "") << false;
@@ -78,8 +77,8 @@ void TestDuplicates::pairs_data()
 
 void TestDuplicates::pairs()
 {
-    QFETCH(Values, a);
-    QFETCH(Values, b);
+    QFETCH(Contact, a);
+    QFETCH(Contact, b);
     QFETCH(bool, same);
     const auto found = Duplicates::find({a, b});
     QCOMPARE(found.size(), std::size_t(same ? 1 : 0));
@@ -91,7 +90,7 @@ void TestDuplicates::groupsPairWithTheirFirstAndOnlyNewOnes()
 {
     // 0 and 1 share a phone, 1 and 3 an address: one group of three; 2 stands
     // apart. Records from 2 on are new.
-    const std::vector<Values> list{
+    const std::vector<Contact> list{
         contact("А", "Б", "", "1111111", ""), contact("А", "Б", "", "1111111", "x@y.z"),
         contact("А", "Б", "", "5555555", ""), contact("А", "Б", "", "", "X@y.z")};
     auto all = Duplicates::find(list);
@@ -105,40 +104,40 @@ void TestDuplicates::groupsPairWithTheirFirstAndOnlyNewOnes()
 
 void TestDuplicates::mergeLosesNothing()
 {
-    Values kept = contact("Иванов", "Пётр", "", "111-11-11", "p@x.ru");
-    kept["JOB_TEL2"] = "333-33-33";
-    kept["JOB_ORG"] = "Ромашка";
-    kept["NOTES"] = "старый друг";
-    kept["HOME_EMAIL"] = "home@x.ru";
-    Values other = contact("Иванов", "Пётр", "", "222-22-22", "P@X.RU");
-    other["CELLULAR"] = "111 11 11"; // the kept work number again
-    other["HOME_TEL1"] = "444-44-44";
-    other["JOB_ORG"] = "Лютик";
-    other["JOB_POST"] = "инженер";
-    other["HOME_EMAIL"] = "second@x.ru"; // no empty e-mail field is left
-    other["NOTES"] = "из телефона";
+    Contact kept = contact("Иванов", "Пётр", "", "111-11-11", "p@x.ru");
+    kept.set("JOB_TEL2", "333-33-33");
+    kept.set("JOB_ORG", "Ромашка");
+    kept.set("NOTES", "старый друг");
+    kept.set("HOME_EMAIL", "home@x.ru");
+    Contact other = contact("Иванов", "Пётр", "", "222-22-22", "P@X.RU");
+    other.set("CELLULAR", "111 11 11"); // the kept work number again
+    other.set("HOME_TEL1", "444-44-44");
+    other.set("JOB_ORG", "Лютик");
+    other.set("JOB_POST", "инженер");
+    other.set("HOME_EMAIL", "second@x.ru"); // no empty e-mail field is left
+    other.set("NOTES", "из телефона");
     QString error;
-    const Values m =
+    const Contact m =
         Duplicates::merge(kept, other, &error, [](const QString& f) { return "<" + f + ">"; });
     QVERIFY(error.isEmpty());
-    QCOMPARE(m["JOB_TEL1"], QString("111-11-11"));
-    QCOMPARE(m["JOB_TEL2"], QString("333-33-33"));
-    QCOMPARE(m["JOB_TEL3"], QString("222-22-22")); // the first empty telephone field
-    QCOMPARE(m["HOME_TEL1"], QString("444-44-44"));
-    QVERIFY(!m.contains("CELLULAR")); // a number already there is not repeated
-    QCOMPARE(m["JOB_EMAIL"], QString("p@x.ru"));
-    QCOMPARE(m["JOB_ORG"], QString("Ромашка"));
-    QCOMPARE(m["JOB_POST"], QString("инженер"));
-    QCOMPARE(m["NOTES"], QString("старый друг\nиз телефона\n<HOME_EMAIL>: second@x.ru\n"
-                                 "<JOB_ORG>: Лютик"));
+    QCOMPARE(m.text("JOB_TEL1"), QString("111-11-11"));
+    QCOMPARE(m.text("JOB_TEL2"), QString("333-33-33"));
+    QCOMPARE(m.text("JOB_TEL3"), QString("222-22-22")); // the first empty telephone field
+    QCOMPARE(m.text("HOME_TEL1"), QString("444-44-44"));
+    QVERIFY(!m.has("CELLULAR")); // a number already there is not repeated
+    QCOMPARE(m.text("JOB_EMAIL"), QString("p@x.ru"));
+    QCOMPARE(m.text("JOB_ORG"), QString("Ромашка"));
+    QCOMPARE(m.text("JOB_POST"), QString("инженер"));
+    QCOMPARE(m.text("NOTES"), QString("старый друг\nиз телефона\n<HOME_EMAIL>: second@x.ru\n"
+                                      "<JOB_ORG>: Лютик"));
 }
 
 void TestDuplicates::mergeRefusedWhenNotesOverflow()
 {
-    Values kept = contact("А", "Б", "", "", "");
-    Values other = kept;
-    kept["NOTES"] = QString(200, 'a');
-    other["NOTES"] = QString(60, 'b');
+    Contact kept = contact("А", "Б", "", "", "");
+    Contact other = kept;
+    kept.set("NOTES", QString(200, 'a'));
+    other.set("NOTES", QString(60, 'b'));
     QString error;
     QVERIFY(Duplicates::merge(kept, other, &error).isEmpty());
     QVERIFY(!error.isEmpty());
@@ -154,7 +153,8 @@ void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
              "values (102, 'иванов', 'Петр', '+7 916 1112233', 'p@x.ru', 'с выставки')",
              "insert into MAIN (NUM_MAIN, FAM, FIRST_NAME) values (103, 'Сидоров', 'Ян')"});
     auto dm = db.openCopy();
-    const auto stored = DuplicateStore::loadForCheck(*dm);
+    ContactStore store(*dm);
+    const auto stored = DuplicateStore::loadForCheck(store);
     QCOMPARE(stored.size(), std::size_t(3));
     const auto found = Duplicates::find(stored);
     QCOMPARE(found.size(), std::size_t(1));
@@ -175,20 +175,20 @@ void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
     };
     const int journalBefore = journalRows();
     QString error;
-    QVERIFY(DuplicateStore::merge(*dm, kept, other, &error));
+    QVERIFY(DuplicateStore::merge(store, kept, other, &error));
     QCOMPARE(journalRows(), journalBefore + 1);
-    QVERIFY(DuplicateStore::load(*dm, other).isEmpty());
-    const Values m = DuplicateStore::load(*dm, kept);
-    QCOMPARE(m["FAM"], QString("Иванов"));
-    QCOMPARE(m["JOB_TEL1"], QString("8 916 111-22-33"));
-    QVERIFY(!m.contains("CELLULAR")); // the same number is not kept twice
-    QCOMPARE(m["JOB_EMAIL"], QString("p@x.ru"));
-    QCOMPARE(m["NOTES"], QString("с выставки"));
-    QCOMPARE(m["BITHDAY"], QString("1970-05-01"));
-    QCOMPARE(m["GR_NUM"], QString("2"));
-    QVERIFY(DuplicateStore::load(*dm, 103).contains("FAM"));
+    QVERIFY(DuplicateStore::load(store, other).isEmpty());
+    const Contact m = DuplicateStore::load(store, kept);
+    QCOMPARE(m.text("FAM"), QString("Иванов"));
+    QCOMPARE(m.text("JOB_TEL1"), QString("8 916 111-22-33"));
+    QVERIFY(!m.has("CELLULAR")); // the same number is not kept twice
+    QCOMPARE(m.text("JOB_EMAIL"), QString("p@x.ru"));
+    QCOMPARE(m.text("NOTES"), QString("с выставки"));
+    QCOMPARE(m.value("BITHDAY").toDate(), QDate(1970, 5, 1));
+    QCOMPARE(m.value("GR_NUM").toInt(), 2);
+    QVERIFY(DuplicateStore::load(store, 103).has("FAM"));
     // A contact that is gone cannot be merged.
-    QVERIFY(!DuplicateStore::merge(*dm, kept, other, &error));
+    QVERIFY(!DuplicateStore::merge(store, kept, other, &error));
 }
 
 void TestDuplicates::importMergesIntoStoredAndSkips()
@@ -211,7 +211,7 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
         form->decide(TFormDuplicates::Decision::Skip);
         return int(QDialog::Accepted);
     };
-    std::vector<ContactRecord> records(3);
+    std::vector<Contact> records(3);
     records[0].set("FAM", "иванов");
     records[0].set("FIRST_NAME", "Петр");
     records[0].set("CELLULAR", "+7 (916) 111-22-33");
@@ -220,17 +220,18 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
     records[1].set("JOB_EMAIL", "s@x.ru");
     records[2].set("FAM", "Сидоров");
     records[2].set("JOB_EMAIL", "S@X.RU");
-    ContactImport import(*dm, nullptr);
+    ContactStore store(*dm);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.duplicateCheck = DuplicateReview::importCheck;
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
     DM = nullptr;
 
-    const Values ivanov = DuplicateStore::load(*dm, 101);
-    QCOMPARE(ivanov["FAM"], QString("Иванов"));
-    QCOMPARE(ivanov["JOB_EMAIL"], QString("p@x.ru"));
-    QCOMPARE(ivanov["GR_NUM"], QString("2"));
-    const auto all = DuplicateStore::loadForCheck(*dm);
+    const Contact ivanov = DuplicateStore::load(store, 101);
+    QCOMPARE(ivanov.text("FAM"), QString("Иванов"));
+    QCOMPARE(ivanov.text("JOB_EMAIL"), QString("p@x.ru"));
+    QCOMPARE(ivanov.value("GR_NUM").toInt(), 2);
+    const auto all = DuplicateStore::loadForCheck(store);
     QCOMPARE(all.size(), std::size_t(2)); // Иванов once, Сидоров once
 }
 

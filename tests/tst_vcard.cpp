@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "dataaccess/Query.h"
 #include "exchange/ContactImport.h"
@@ -27,12 +28,12 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::vector<ContactRecord> readCards(const QByteArray& bytes)
+std::vector<Contact> readCards(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    std::vector<ContactRecord> out;
+    std::vector<Contact> out;
     VCardExchange::read(&buffer, out);
     return out;
 }
@@ -140,7 +141,8 @@ QByteArray TestVCard::exportAll(VCardWriter::Version version) const
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     VCardExchange::Selection all;
-    const int written = VCardExchange::write(*dm_, all, &out, version);
+    ContactStore store(*dm_);
+    const int written = VCardExchange::write(store, all, &out, version);
     return written == 3 ? out.data() : QByteArray();
 }
 
@@ -159,7 +161,8 @@ void TestVCard::roundTripGivesEqualContacts()
     for (const QByteArray& line : file.split('\n'))
         QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
 
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
     QCOMPARE(import.run(readCards(file)), ContactImport::Outcome::Stored);
@@ -303,13 +306,13 @@ void TestVCard::cardsOfPhonesAndMailClients()
     QFETCH(int, card);
     QFETCH(QString, group);
     QFETCH(Row, expected);
-    const std::vector<ContactRecord> cards = readCards(readFile(kFixtures + '/' + file));
+    const std::vector<Contact> cards = readCards(readFile(kFixtures + '/' + file));
     QVERIFY(card < int(cards.size()));
-    const ContactRecord& r = cards[std::size_t(card)];
+    const Contact& r = cards[std::size_t(card)];
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QVERIFY2(r.values.value(it.key()) == it.value(),
+        QVERIFY2(r.values().value(it.key()) == it.value(),
                  qPrintable(it.key() + ": " + r.text(it.key())));
-    for (auto it = r.values.cbegin(); it != r.values.cend(); ++it)
+    for (auto it = r.values().cbegin(); it != r.values().cend(); ++it)
         QVERIFY2(expected.contains(it.key()), qPrintable("unexpected " + it.key()));
     QCOMPARE(r.group, group);
 }
@@ -317,13 +320,14 @@ void TestVCard::cardsOfPhonesAndMailClients()
 void TestVCard::textTheDatabaseCannotHoldStoresNothing()
 {
     const int before = count(QStringLiteral("select count(*) from MAIN"));
-    std::vector<ContactRecord> records(3);
+    std::vector<Contact> records(3);
     records[0].set("FAM", QStringLiteral("Годится"));
     records[1].set("FAM", QStringLiteral("山田"));
     records[1].origin = QStringLiteral("карточка 2");
     records[2].set("JOB_TEL1", QString(21, QLatin1Char('1')));
     records[2].origin = QStringLiteral("карточка 3");
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     QCOMPARE(import.run(records), ContactImport::Outcome::Refused);
     QCOMPARE(count(QStringLiteral("select count(*) from MAIN")), before);
     QCOMPARE(int(import.problems().size()), 2);
@@ -340,12 +344,13 @@ void TestVCard::cancelledImportStoresNothing()
 {
     const int before = count(QStringLiteral("select count(*) from MAIN"));
     const int journal = count(QStringLiteral("select count(*) from JORNAL"));
-    std::vector<ContactRecord> records(5);
+    std::vector<Contact> records(5);
     for (int i = 0; i < 5; ++i) {
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
         records[std::size_t(i)].group = QStringLiteral("Новая группа");
     }
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.progress = [](int done) { return done < 3;
 };
 QCOMPARE(import.run(records), ContactImport::Outcome::Cancelled);
@@ -357,7 +362,7 @@ QCOMPARE(count(QStringLiteral("select count(*) from JORNAL")), journal);
 void TestVCard::importStoresAllAndJournalsOnce()
 {
     const int journal = count(QStringLiteral("select count(*) from JORNAL"));
-    std::vector<ContactRecord> records(4);
+    std::vector<Contact> records(4);
     for (int i = 0; i < 4; ++i)
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
     records[1].group = QStringLiteral("друзья"); // an existing group, by name in any case
@@ -365,11 +370,12 @@ void TestVCard::importStoresAllAndJournalsOnce()
     // A picture's type from the file never leads its file out of the folder.
     records[0].photo = "picture";
     records[0].photoType = QStringLiteral("../../evil");
-    ContactImport import(*dm_, nullptr);
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
     // The duplicate check sees the records first and may drop some.
-    import.duplicateCheck = [](std::vector<ContactRecord> & r, QWidget*) { r.pop_back();
+    import.duplicateCheck = [](std::vector<Contact> & r, QWidget*) { r.pop_back();
     return true;
 };
 QCOMPARE(import.run(records), ContactImport::Outcome::Stored);

@@ -1,5 +1,7 @@
 #include "data/DMFields.h"
 
+#include "contact/MainColumns.h"
+
 namespace DMFields {
 
 namespace {
@@ -27,60 +29,28 @@ std::vector<dac::FieldDef> mainFields(dac::Dataset* groups)
 {
     dac::FieldDef groupName = def("GROUP_NAME", "Группа", 30);
     groupName.lookup = true;
-    groupName.keyField = QStringLiteral("GR_NUM");
+    groupName.keyField = MainCol::name(MainCol::GR_NUM);
     groupName.lookupDataset = groups;
-    groupName.lookupKeyField = QStringLiteral("GR_NUM");
+    groupName.lookupKeyField = MainCol::name(MainCol::GR_NUM);
     groupName.lookupResultField = QStringLiteral("GROUP_NAME");
 
-    return {
-        hidden("NUM_MAIN"),
-        def("JOB_ORG", "Организация", 80),
-        def("FAM", "Фамилия", 30),
-        def("FIRST_NAME", "Имя", 30),
-        def("MID_NAME", "Отчество", 30),
-        def("JOB_POST", "Должность", 30),
-        def("DEPARTAMENT", "Подразделение", 50),
-        hidden("GR_NUM"),
-        groupName,
-        def("NICKNAME", "Прозвище", 30),
-        def("OCCUPATION", "Вид деятельности", 50),
-        def("JOBRIGHTFORM", "Орг. правовая форма", 50),
-        def("BITHDAY", "День рожденья"),
-        def("FOTOLINK", "Фотография", 200, kTagNone, false),
-        def("COUNTRY", "Страна", 30),
-        def("JOB_ADDRESS", "Рабочий адрес", 80),
-        def("JOB_CITY", "Город", 50),
-        def("JOB_ST", "Область", 50),
-        def("JOB_ZIP", "Почтовый индекс", 20),
-        def("HOME_ADDRESS", "Домашний  адрес", 80),
-        def("HOME_CITY", "Город", 50),
-        def("HOME_ST", "Улица", 50),
-        def("HOME_ZIP", "Почтовый индекс", 20),
-        def("AREA_CODE", "Код", 20),
-        def("JOB_TEL1", "Рабочий", 20, kTagPhone),
-        def("JOB_TEL2", "Рабочий 2", 20, kTagPhone),
-        def("JOB_TEL3", "Рабочий 3", 20, kTagPhone),
-        def("JOB_TEL4", "Рабочий 4", 20, kTagPhone),
-        def("JOB_FAX", "Факс р.", 20, kTagPhone),
-        def("HOME_TEL1", "Домашний", 20, kTagPhone),
-        def("HOME_TEL2", "Домашний 2", 20, kTagPhone),
-        def("HOME_FAX", "Факс д.", 20, kTagPhone),
-        def("CELLULAR", "Сотовый", 20, kTagPhone),
-        def("PAGER", "Пэйджер", 20),
-        def("JOB_EMAIL", "Рабочий e-mail", 120),
-        def("HOME_EMAIL", "Домашний e-mail", 120),
-        def("JOB_WWW", "Рабочий www", 120),
-        def("HOME_WWW", "Домашний www", 120),
-        def("JOB_ICQ", "ICQ р.", 20),
-        def("HOME_ICQ", "ICQ д.", 20),
-        def("OTHER_COMMUN", "Другие виды связи", 50),
-        def("NOTES", "Примечания", 240),
-        def("JOB_ADDRESS2", "Рабочий адрес", 80),
-        def("JOB_CITY2", "", 50),
-        def("JOB_ST2", "Область", 50),
-        def("JOB_ZIP2", "", 20),
-        hidden("MARKED"),
-    };
+    // Names, titles and lengths come from the contact table's columns; the
+    // dataset adds the group's name after the group's key.
+    std::vector<dac::FieldDef> out;
+    for (const MainCol::Column& c : MainCol::kTable) {
+        const bool hiddenColumn =
+            c.id == MainCol::NUM_MAIN || c.id == MainCol::GR_NUM || c.id == MainCol::MARKED;
+        if (hiddenColumn) {
+            out.push_back(hidden(c.name));
+        } else {
+            const bool phone = c.kind == MainCol::Kind::Phone || c.kind == MainCol::Kind::Fax;
+            out.push_back(def(c.name, c.title, MainCol::acceptedLength(c.id),
+                              phone ? kTagPhone : kTagNone, c.id != MainCol::FOTOLINK));
+        }
+        if (c.id == MainCol::GR_NUM)
+            out.push_back(groupName);
+    }
+    return out;
 }
 
 std::vector<dac::FieldDef> groupFields()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
+class ContactStore;
 class QWidget;
-class TDM;
 
 // Stores contacts read from a file. Before anything is stored every value is
 // checked against the database: a character the Windows-1251 database cannot
@@ -45,12 +45,12 @@ public:
         Failed     // the database refused: nothing stored, the error was shown
     };
 
-    ContactImport(TDM& dm, QWidget* parent);
+    ContactImport(ContactStore& store, QWidget* parent);
 
     // Runs after the values are checked and before anything is stored: it may
     // drop records, merge them into others or into stored contacts, or keep
     // them. False cancels the import. Unset, every record is stored.
-    std::function<bool(std::vector<ContactRecord>& records, QWidget* parent)> duplicateCheck;
+    std::function<bool(std::vector<Contact>& records, QWidget* parent)> duplicateCheck;
 
     // Called with the count of records stored so far; false cancels. Unset,
     // the progress window of long work is shown.
@@ -66,12 +66,12 @@ public:
     bool tellUser = true;
 
     // The values the database cannot hold, in record order.
-    std::vector<Problem> check(const std::vector<ContactRecord>& records);
+    std::vector<Problem> check(const std::vector<Contact>& records);
     // The problems as text for the user (the first few dozen, then a count).
     static QString describe(const std::vector<Problem>& problems);
 
     // Checks, runs the duplicate check and stores.
-    Outcome run(std::vector<ContactRecord> records);
+    Outcome run(std::vector<Contact> records);
 
     int storedCount() const { return stored_; }
     const std::vector<Problem>& problems() const { return problems_; }
@@ -85,9 +85,12 @@ private:
     };
     void loadColumns();
     QString pictureFolder() const;
-    void store(const std::vector<ContactRecord>& records);
+    void store(const std::vector<Contact>& records);
+    // Writes the record's picture to the pictures folder under the contact's
+    // key; the path, or nothing when the record carries no picture.
+    QString writePicture(const Contact& r, int key) const;
 
-    TDM& dm_;
+    ContactStore& store_;
     QWidget* parent_;
     std::vector<ColumnInfo> columns_;
     int groupNameLength_ = 0;

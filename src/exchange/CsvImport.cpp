@@ -1,5 +1,6 @@
 #include "exchange/CsvImport.h"
 
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "exchange/ContactImport.h"
 #include "exchange/DuplicateReview.h"
@@ -41,7 +42,7 @@ const CsvReader::Encoding kEncodings[] = {CsvReader::Encoding::Utf8, CsvReader::
 // A field's title as the grids show it in the chosen language.
 QString fieldTitle(const QString& field)
 {
-    if (field == QLatin1String("GROUP_NAME"))
+    if (field == MainCol::groupName())
         return Duplicates::defaultLabel(field);
     if (DM && DM->TabMain.active())
         if (dac::Field* f = DM->TabMain.findField(field))
@@ -273,7 +274,7 @@ void TFormCsvImport::saveSettings() const
         IniFile::reportWriteFailure(ini);
 }
 
-bool TFormCsvImport::readRecords(std::vector<ContactRecord>& records, QString* error) const
+bool TFormCsvImport::readRecords(std::vector<Contact>& records, QString* error) const
 {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -293,24 +294,25 @@ bool TFormCsvImport::readRecords(std::vector<ContactRecord>& records, QString* e
         const QHash<QString, QString> values = CsvMapping::apply(fields, rec);
         if (values.isEmpty())
             continue;
-        ContactRecord r;
+        Contact r;
         r.origin = origin.arg(line);
-        QString notes = values.value(QStringLiteral("NOTES"));
+        const QString notesColumn = MainCol::name(MainCol::NOTES);
+        QString notes = values.value(notesColumn);
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key() == QLatin1String("GROUP_NAME")) {
+            if (it.key() == MainCol::groupName()) {
                 r.group = it.value();
-            } else if (it.key() == QLatin1String("BITHDAY")) {
+            } else if (it.key() == MainCol::name(MainCol::BITHDAY)) {
                 const QDate d = CsvMapping::parseDate(it.value());
                 if (d.isValid())
                     r.set(it.key(), d);
                 else // a date that cannot be read is kept in the notes
                     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
                              fieldTitle(it.key()) + QStringLiteral(": ") + it.value();
-            } else if (it.key() != QLatin1String("NOTES")) {
+            } else if (it.key() != notesColumn) {
                 r.set(it.key(), it.value());
             }
         }
-        r.set(QStringLiteral("NOTES"), notes);
+        r.set(notesColumn, notes);
         records.push_back(std::move(r));
     }
     return true;
@@ -331,13 +333,14 @@ bool CsvImportExecute(QWidget* parent)
     if (Prompt::exec(&form) != QDialog::Accepted)
         return false;
     form.saveSettings();
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     QString error;
     if (!form.readRecords(records, &error)) {
         Prompt::error(request.path + QStringLiteral(": ") + error);
         return false;
     }
-    ContactImport import(*DM, parent);
+    ContactStore store(*DM);
+    ContactImport import(store, parent);
     import.defaultGroup = DM->CurrentGroup > 0 ? DM->CurrentGroup : 1;
     import.duplicateCheck = DuplicateReview::importCheck;
     return import.run(std::move(records)) == ContactImport::Outcome::Stored;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 #include "formats/CsvReader.h"
 
 #include <QDialog>
@@ -51,7 +51,7 @@ public:
 
     // Reads the whole file with the chosen settings and mapping; false, with
     // `error` set, when it cannot be read.
-    bool readRecords(std::vector<ContactRecord>& records, QString* error) const;
+    bool readRecords(std::vector<Contact>& records, QString* error) const;
     // Keeps the chosen settings and mapping for the next import.
     void saveSettings() const;
 

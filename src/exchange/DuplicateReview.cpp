@@ -1,5 +1,6 @@
 #include "exchange/DuplicateReview.h"
 
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "exchange/DuplicateStore.h"
 #include "platform/Prompt.h"
@@ -32,14 +33,15 @@ QString fieldTitle(const QString& field)
     return Duplicates::defaultLabel(field);
 }
 
-QString personName(const Duplicates::Values& v)
+QString personName(const Contact& v)
 {
+    const PersonName n = v.name();
     QStringList parts;
-    for (const char* f : {"FAM", "FIRST_NAME", "MID_NAME"})
-        if (!v.value(QLatin1String(f)).isEmpty())
-            parts << v.value(QLatin1String(f));
+    for (const QString& part : {n.family, n.given, n.middle})
+        if (!part.isEmpty())
+            parts << part;
     if (parts.isEmpty())
-        parts << v.value(QStringLiteral("JOB_ORG"));
+        parts << v.text(MainCol::JOB_ORG);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -47,9 +49,11 @@ QString personName(const Duplicates::Values& v)
 QStringList shownFields()
 {
     QStringList out;
-    for (const QString& c : DuplicateStore::storedColumns())
-        if (c != QLatin1String("GR_NUM") && c != QLatin1String("MARKED"))
+    for (const QString& c : DuplicateStore::storedColumns()) {
+        const MainCol::Kind kind = MainCol::find(c)->kind;
+        if (kind != MainCol::Kind::Group && kind != MainCol::Kind::Mark)
             out << c;
+    }
     return out;
 }
 
@@ -161,18 +165,18 @@ void TFormDuplicates::showPair(int row)
         b->setEnabled(open);
     if (!valid)
         return;
-    const Duplicates::Values a = loader_(pairs_[std::size_t(row)].kept);
-    const Duplicates::Values b = loader_(pairs_[std::size_t(row)].other);
+    const Contact a = loader_(pairs_[std::size_t(row)].kept);
+    const Contact b = loader_(pairs_[std::size_t(row)].other);
     GridCompare->setHorizontalHeaderLabels(
         {text("Поле", "M1641"), text("Контакт 1", "M1642"), text("Контакт 2", "M1643")});
     for (const QString& f : shownFields()) {
-        if (a.value(f).isEmpty() && b.value(f).isEmpty())
+        if (a.text(f).isEmpty() && b.text(f).isEmpty())
             continue;
         const int r = GridCompare->rowCount();
         GridCompare->insertRow(r);
         GridCompare->setItem(r, 0, new QTableWidgetItem(fieldTitle(f)));
-        GridCompare->setItem(r, 1, new QTableWidgetItem(a.value(f)));
-        GridCompare->setItem(r, 2, new QTableWidgetItem(b.value(f)));
+        GridCompare->setItem(r, 1, new QTableWidgetItem(a.text(f)));
+        GridCompare->setItem(r, 2, new QTableWidgetItem(b.text(f)));
     }
     GridCompare->resizeColumnToContents(0);
 }
@@ -213,64 +217,40 @@ void tellRefused(const QString& field)
         Prompt::Icon::Warning);
 }
 
+// A contact as the import stores it: without the key, the group's key and
+// the sticky mark, which the store sets itself.
+Contact forStoring(Contact c)
+{
+    for (const MainCol::Column& col : MainCol::kTable)
+        if (MainCol::isOwn(col.id))
+            c.remove(QLatin1String(col.name));
+    return c;
+}
+
 } // namespace
 
-Duplicates::Values valuesOf(const ContactRecord& record)
-{
-    Duplicates::Values v;
-    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it) {
-        const QVariant& value = it.value();
-        const QString t = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate)
-                                                             : value.toString();
-        if (!t.isEmpty())
-            v.insert(it.key(), t);
-    }
-    return v;
-}
-
-ContactRecord recordOf(const Duplicates::Values& values)
-{
-    ContactRecord r;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString& f = it.key();
-        if (f == QLatin1String("NUM_MAIN") || f == QLatin1String("GR_NUM") ||
-            f == QLatin1String("MARKED"))
-            continue;
-        if (f == QLatin1String("BITHDAY"))
-            r.set(f, QDate::fromString(it.value(), Qt::ISODate));
-        else
-            r.set(f, it.value());
-    }
-    return r;
-}
-
-bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
+bool importCheck(std::vector<Contact>& records, QWidget* parent)
 {
     if (!DM)
         return true;
-    std::vector<Duplicates::Values> all = DuplicateStore::loadForCheck(*DM);
+    ContactStore store(*DM);
+    std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const int firstNew = int(all.size());
-    for (const ContactRecord& r : records)
-        all.push_back(valuesOf(r));
+    all.insert(all.end(), records.begin(), records.end());
     const std::vector<Duplicates::Pair> pairs = Duplicates::find(all, firstNew);
     if (pairs.empty())
         return true;
 
     // The full values: a stored contact's read when first needed, then
     // changed by each merge into it.
-    std::map<int, Duplicates::Values> stored;
-    std::vector<Duplicates::Values> fresh;
-    fresh.reserve(records.size());
-    for (const ContactRecord& r : records)
-        fresh.push_back(valuesOf(r));
-    auto values = [&](int index) -> Duplicates::Values& {
+    std::map<int, Contact> stored;
+    std::vector<Contact> fresh = records;
+    auto values = [&](int index) -> Contact& {
         if (index >= firstNew)
             return fresh[std::size_t(index - firstNew)];
         auto it = stored.find(index);
         if (it == stored.end())
-            it = stored
-                     .emplace(index, DuplicateStore::load(
-                                         *DM, all[std::size_t(index)].value("NUM_MAIN").toInt()))
+            it = stored.emplace(index, DuplicateStore::load(store, all[std::size_t(index)].key()))
                      .first;
         return it->second;
     };
@@ -284,7 +264,7 @@ bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
         [&](int index) { return values(index); }, true);
     form.onMerge = [&](const Duplicates::Pair& p) {
         QString field;
-        const Duplicates::Values merged =
+        const Contact merged =
             Duplicates::merge(values(p.kept), values(p.other), &field, fieldTitle);
         if (merged.isEmpty()) {
             tellRefused(field);
@@ -292,7 +272,7 @@ bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
         }
         values(p.kept) = merged;
         if (p.kept < firstNew)
-            replaced[p.kept] = all[std::size_t(p.kept)].value("NUM_MAIN").toInt();
+            replaced[p.kept] = all[std::size_t(p.kept)].key();
         return true;
     };
     if (Prompt::exec(&form) != QDialog::Accepted)
@@ -303,28 +283,28 @@ bool importCheck(std::vector<ContactRecord>& records, QWidget* parent)
         if (d == TFormDuplicates::Decision::Merge || d == TFormDuplicates::Decision::Skip)
             dropped[std::size_t(pairs[i].other - firstNew)] = true;
     }
-    std::vector<ContactRecord> out;
+    std::vector<Contact> out;
     out.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (dropped[i])
             continue;
-        ContactRecord r = records[i];
-        const Duplicates::Values& v = fresh[i];
-        const QString group = r.group;
-        const QByteArray photo = r.photo;
-        const QString photoType = r.photoType;
-        const QString origin = r.origin;
-        r = recordOf(v);
-        r.group = group;
-        r.photo = photo;
-        r.photoType = photoType;
-        r.origin = origin;
+        // A merge changes the values; the group, picture and origin stay
+        // those of the record.
+        Contact r = forStoring(fresh[i]);
+        r.group = records[i].group;
+        r.photo = records[i].photo;
+        r.photoType = records[i].photoType;
+        r.origin = records[i].origin;
+        r.replaces = 0;
         out.push_back(std::move(r));
     }
     for (const auto& [index, key] : replaced) {
-        ContactRecord r = recordOf(stored[index]);
+        Contact r = forStoring(stored[index]);
+        r.group.clear();
+        r.photo.clear();
+        r.photoType.clear();
         r.replaces = key;
-        r.origin = QStringLiteral("NUM_MAIN %1").arg(key);
+        r.origin = MainCol::name(MainCol::NUM_MAIN) + QStringLiteral(" %1").arg(key);
         out.push_back(std::move(r));
     }
     records = std::move(out);
@@ -335,23 +315,24 @@ bool findStored(QWidget* parent)
 {
     if (!DM)
         return false;
-    const std::vector<Duplicates::Values> all = DuplicateStore::loadForCheck(*DM);
+    ContactStore store(*DM);
+    const std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const std::vector<Duplicates::Pair> pairs = Duplicates::find(all);
     if (pairs.empty()) {
         Prompt::show(text("Вероятных дубликатов не найдено.", "M1645"), Prompt::Icon::Information);
         return false;
     }
-    auto key = [&all](int index) { return all[std::size_t(index)].value("NUM_MAIN").toInt(); };
+    auto key = [&all](int index) { return all[std::size_t(index)].key(); };
     bool changed = false;
     TFormDuplicates form(parent);
     TranslateForms({&form}, LangFile);
     form.setPairs(
         pairs, [&](int index) { return all[std::size_t(index)]; },
-        [&](int index) { return DuplicateStore::load(*DM, key(index)); }, false);
+        [&](int index) { return DuplicateStore::load(store, key(index)); }, false);
     form.onMerge = [&](const Duplicates::Pair& p) {
         QString field;
         try {
-            if (!DuplicateStore::merge(*DM, key(p.kept), key(p.other), &field, fieldTitle)) {
+            if (!DuplicateStore::merge(store, key(p.kept), key(p.other), &field, fieldTitle)) {
                 tellRefused(field);
                 return false;
             }

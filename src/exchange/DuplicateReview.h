@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 #include "formats/Duplicates.h"
 
 #include <QDialog>
@@ -45,7 +45,7 @@ public:
 
     // The values of contact `index` of the pairs: `brief` needs only the
     // names (for the list), `loader` gives every field.
-    using Loader = std::function<Duplicates::Values(int index)>;
+    using Loader = std::function<Contact(int index)>;
     // Sets the pairs; `importing` offers skipping and cancelling.
     void setPairs(std::vector<Duplicates::Pair> pairs, Loader brief, Loader loader, bool importing);
     // Run when a merge is chosen (on demand: merges the stored contacts);
@@ -74,14 +74,10 @@ namespace DuplicateReview {
 // contacts and against each other; the user's merges change the records
 // (a merge into a stored contact becomes a record that replaces it). False
 // when the user cancels the import.
-bool importCheck(std::vector<ContactRecord>& records, QWidget* parent);
+bool importCheck(std::vector<Contact>& records, QWidget* parent);
 
 // The menu command: every stored contact checked, merges stored at once.
 // True when contacts were merged.
 bool findStored(QWidget* parent);
-
-// A record's values for the comparison, and back.
-Duplicates::Values valuesOf(const ContactRecord& record);
-ContactRecord recordOf(const Duplicates::Values& values);
 
 } // namespace DuplicateReview

@@ -16,7 +16,7 @@ namespace {
 class PreviewModel : public QAbstractTableModel
 {
 public:
-    PreviewModel(const std::vector<ContactRecord>& records, QObject* parent)
+    PreviewModel(const std::vector<Contact>& records, QObject* parent)
         : QAbstractTableModel(parent), records_(records)
     {
         const char* const titles[][2] = {{"Фамилия", "M1621"},  {"Имя", "M1622"},
@@ -44,26 +44,27 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        const ContactRecord& r = records_[std::size_t(index.row())];
-        const auto first = [&r](std::initializer_list<const char*> columns) {
-            for (const char* c : columns)
-                if (!r.text(QLatin1String(c)).isEmpty())
-                    return r.text(QLatin1String(c));
+        const Contact& r = records_[std::size_t(index.row())];
+        const auto first = [&r](std::initializer_list<MainCol::Id> columns) {
+            for (MainCol::Id c : columns)
+                if (!r.text(c).isEmpty())
+                    return r.text(c);
             return QString();
         };
+        using namespace MainCol;
         switch (index.column()) {
         case 0:
-            return r.text(QStringLiteral("FAM"));
+            return r.name().family;
         case 1:
-            return r.text(QStringLiteral("FIRST_NAME"));
+            return r.name().given;
         case 2:
-            return r.text(QStringLiteral("MID_NAME"));
+            return r.name().middle;
         case 3:
-            return r.text(QStringLiteral("JOB_ORG"));
+            return r.text(JOB_ORG);
         case 4:
-            return first({"CELLULAR", "JOB_TEL1", "HOME_TEL1", "JOB_TEL2", "HOME_TEL2"});
+            return first({CELLULAR, JOB_TEL1, HOME_TEL1, JOB_TEL2, HOME_TEL2});
         case 5:
-            return first({"JOB_EMAIL", "HOME_EMAIL"});
+            return first({JOB_EMAIL, HOME_EMAIL});
         case 6:
             return r.group;
         default:
@@ -72,13 +73,13 @@ public:
     }
 
 private:
-    const std::vector<ContactRecord>& records_;
+    const std::vector<Contact>& records_;
     QStringList titles_;
 };
 
 } // namespace
 
-TFormImportPreview::TFormImportPreview(const std::vector<ContactRecord>& records, QWidget* parent)
+TFormImportPreview::TFormImportPreview(const std::vector<Contact>& records, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormImportPreview"));

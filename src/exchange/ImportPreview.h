@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@ class TFormImportPreview : public QDialog
 {
     Q_OBJECT
 public:
-    TFormImportPreview(const std::vector<ContactRecord>& records, QWidget* parent = nullptr);
+    TFormImportPreview(const std::vector<Contact>& records, QWidget* parent = nullptr);
 
     // How many contacts will be created.
     QLabel* LabelCount;

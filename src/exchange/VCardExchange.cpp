@@ -1,9 +1,8 @@
 #include "exchange/VCardExchange.h"
 
+#include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "dataaccess/DbError.h"
-#include "dataaccess/Statement.h"
-#include "dataaccess/Transaction.h"
 #include "exchange/ContactImport.h"
 #include "exchange/DuplicateReview.h"
 #include "exchange/ImportPreview.h"
@@ -20,30 +19,14 @@
 
 namespace VCardExchange {
 
-int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Version version,
-          const std::function<bool(int)>& progress)
+int write(ContactStore& store, const Selection& selection, QIODevice* out,
+          VCardWriter::Version version, const std::function<bool(int)>& progress)
 {
-    dac::Transaction tr(&dm.IBPhones, {QStringLiteral("read_committed"), QStringLiteral("read")},
-                        dac::Transaction::EndAction::Rollback);
-    QString sql = QStringLiteral("select m.*, g.GROUP_NAME from MAIN m left join GROUPS g "
-                                 "on g.GR_NUM = m.GR_NUM");
-    std::vector<QVariant> params;
-    if (selection.scope == Selection::Scope::Group && selection.group != 1) {
-        sql += QStringLiteral(" where m.GR_NUM = ?");
-        params.push_back(selection.group);
-    }
-    sql += QStringLiteral(" order by m.FAM, m.FIRST_NAME, m.NUM_MAIN");
-    dac::Statement stmt(tr, sql, false);
-    const auto& columns = stmt.output().columns();
-    int keyColumn = -1;
-    QStringList names;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        names << columns[std::size_t(i)].alias.toUpper();
-        if (names.last() == QLatin1String("NUM_MAIN"))
-            keyColumn = i;
-    }
-    stmt.openCursor(tr, params);
-    QByteArray row;
+    std::optional<int> group;
+    if (selection.scope == Selection::Scope::Group && selection.group != 1)
+        group = selection.group;
+    const QSet<int>* keys =
+        selection.scope == Selection::Scope::Selected ? &selection.keys : nullptr;
     QByteArray buf;
     int written = 0;
     const auto flush = [&] {
@@ -51,38 +34,23 @@ int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Vers
             throw dac::DbError(out->errorString());
         buf.clear();
     };
-    while (stmt.fetch(&row)) {
-        if (selection.scope == Selection::Scope::Selected &&
-            !selection.keys.contains(stmt.output().value(row, keyColumn).toInt()))
-            continue;
-        ContactRecord r;
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant v = stmt.output().value(row, i);
-            if (names[i] == QLatin1String("GROUP_NAME"))
-                r.group = v.toString();
-            else
-                r.set(names[i], v);
-        }
-        buf += VCardWriter::card(r, version);
+    const bool complete = store.forEach(group, keys, [&](Contact&& c) {
+        buf += VCardWriter::card(c, version);
         if (buf.size() >= (1 << 16))
             flush();
         ++written;
-        if (progress && !progress(written)) {
-            stmt.closeCursor();
-            return -1;
-        }
-    }
-    stmt.closeCursor();
+        return !progress || progress(written);
+    });
+    if (!complete)
+        return -1;
     flush();
-    tr.rollback();
     return written;
 }
 
-bool read(QIODevice* in, std::vector<ContactRecord>& records,
-          const std::function<bool(int)>& progress)
+bool read(QIODevice* in, std::vector<Contact>& records, const std::function<bool(int)>& progress)
 {
     VCardReader reader(in);
-    while (std::optional<ContactRecord> r = reader.next()) {
+    while (std::optional<Contact> r = reader.next()) {
         records.push_back(std::move(*r));
         if (progress && !progress(int(records.size())))
             return false;
@@ -130,7 +98,9 @@ void exportContacts(TDM& dm, const Selection& selection, QWidget* parent)
         } else {
             LongWork work(parent, GetMiscText(QStringLiteral("Записано контактов: %1"),
                                               QStringLiteral("M1610")));
-            written = write(dm, selection, &file, version, [&work](int n) { return work.step(n); });
+            ContactStore store(dm);
+            written =
+                write(store, selection, &file, version, [&work](int n) { return work.step(n); });
             if (written < 0)
                 return; // cancelled: the old file stays
             if (!file.commit())
@@ -168,7 +138,7 @@ bool importContacts(TDM& dm, QWidget* parent)
                 .arg(QDir::toNativeSeparators(r.path), file.errorString()));
         return false;
     }
-    std::vector<ContactRecord> records;
+    std::vector<Contact> records;
     {
         LongWork work(
             parent, GetMiscText(QStringLiteral("Прочитано карточек: %1"), QStringLiteral("M1620")));
@@ -184,7 +154,8 @@ bool importContacts(TDM& dm, QWidget* parent)
     TFormImportPreview preview(records, parent);
     if (Prompt::exec(&preview) != QDialog::Accepted)
         return false;
-    ContactImport import(dm, parent);
+    ContactStore store(dm);
+    ContactImport import(store, parent);
     import.defaultGroup = dm.CurrentGroup > 0 ? dm.CurrentGroup : 1;
     import.duplicateCheck = DuplicateReview::importCheck;
     return import.run(std::move(records)) == ContactImport::Outcome::Stored;

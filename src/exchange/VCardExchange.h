@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 #include "formats/VCardWriter.h"
 
 #include <QSet>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class ContactStore;
 class QIODevice;
 class QWidget;
 class TDM;
@@ -32,11 +33,11 @@ struct Selection
 
 // Writes the chosen contacts to `out`, reading them one at a time; returns
 // the number written, or -1 when `progress` cancels.
-int write(TDM& dm, const Selection& selection, QIODevice* out, VCardWriter::Version version,
-          const std::function<bool(int)>& progress = {});
+int write(ContactStore& store, const Selection& selection, QIODevice* out,
+          VCardWriter::Version version, const std::function<bool(int)>& progress = {});
 
 // Reads every card of `in`; false when `progress` cancels.
-bool read(QIODevice* in, std::vector<ContactRecord>& records,
+bool read(QIODevice* in, std::vector<Contact>& records,
           const std::function<bool(int)>& progress = {});
 
 // The export command: asks for the file and its vCard version, writes through

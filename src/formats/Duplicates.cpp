@@ -1,5 +1,6 @@
 #include "formats/Duplicates.h"
 
+#include "contact/MainColumns.h"
 #include "data/DMFields.h"
 
 #include <QRegularExpression>
@@ -11,19 +12,17 @@ namespace Duplicates {
 
 namespace {
 
-const QString kNotes = QStringLiteral("NOTES");
+const QString kNotes = MainCol::name(MainCol::NOTES);
 
 // Fields that hold values of one kind: a value of the other contact that
 // the kept one lacks goes to an empty field of its kind.
 const QList<QStringList>& kinds()
 {
+    using MainCol::Kind;
     static const QList<QStringList> k{
-        {"JOB_TEL1", "JOB_TEL2", "JOB_TEL3", "JOB_TEL4", "HOME_TEL1", "HOME_TEL2", "CELLULAR"},
-        {"JOB_FAX", "HOME_FAX"},
-        {"JOB_EMAIL", "HOME_EMAIL"},
-        {"JOB_WWW", "HOME_WWW"},
-        {"JOB_ICQ", "HOME_ICQ"},
-    };
+        MainCol::names(MainCol::ofKind(Kind::Phone)), MainCol::names(MainCol::ofKind(Kind::Fax)),
+        MainCol::names(MainCol::ofKind(Kind::Mail)), MainCol::names(MainCol::ofKind(Kind::Web)),
+        MainCol::names(MainCol::ofKind(Kind::Messenger))};
     return k;
 }
 
@@ -31,8 +30,9 @@ const QList<QStringList>& kinds()
 // group and label mark stay.
 bool quietField(const QString& f)
 {
-    return f == QLatin1String("GR_NUM") || f == QLatin1String("MARKED") ||
-           f == QLatin1String("GROUP_NAME");
+    const MainCol::Column* c = MainCol::find(f);
+    return c ? c->kind == MainCol::Kind::Group || c->kind == MainCol::Kind::Mark
+             : f == MainCol::groupName();
 }
 
 QString normalWord(QString w)
@@ -62,6 +62,12 @@ bool sameValue(const QString& field, const QString& a, const QString& b)
     return normalWord(a.trimmed()) == normalWord(b.trimmed());
 }
 
+// The value a merge takes over: a text trimmed, a date or number as it is.
+QVariant taken(const QVariant& value, const QString& trimmed)
+{
+    return value.typeId() == QMetaType::QString ? QVariant(trimmed) : value;
+}
+
 // Union-find over the members of one name.
 int root(std::vector<int>& parent, int i)
 {
@@ -76,25 +82,29 @@ int root(std::vector<int>& parent, int i)
 
 const QStringList& phoneFields()
 {
-    static const QStringList f{"JOB_TEL1",  "JOB_TEL2",  "JOB_TEL3", "JOB_TEL4", "JOB_FAX",
-                               "HOME_TEL1", "HOME_TEL2", "HOME_FAX", "CELLULAR"};
+    static const QStringList f = [] {
+        QStringList l;
+        for (const MainCol::Column& c : MainCol::kTable)
+            if (c.kind == MainCol::Kind::Phone || c.kind == MainCol::Kind::Fax)
+                l << QLatin1String(c.name);
+        return l;
+    }();
     return f;
 }
 
 const QStringList& mailFields()
 {
-    static const QStringList f{"JOB_EMAIL", "HOME_EMAIL"};
+    static const QStringList f = MainCol::names(MainCol::ofKind(MainCol::Kind::Mail));
     return f;
 }
 
-QString nameKey(const Values& c)
+QString nameKey(const Contact& c)
 {
-    const QString person =
-        words({c.value(QStringLiteral("FAM")), c.value(QStringLiteral("FIRST_NAME")),
-               c.value(QStringLiteral("MID_NAME"))});
+    const PersonName n = c.name();
+    const QString person = words({n.family, n.given, n.middle});
     if (!person.isEmpty())
         return person;
-    const QString org = words({c.value(QStringLiteral("JOB_ORG"))});
+    const QString org = words({c.text(MainCol::JOB_ORG)});
     return org.isEmpty() ? QString() : QStringLiteral("#") + org;
 }
 
@@ -119,7 +129,7 @@ QString mailKey(const QString& address)
     return a.contains(QLatin1Char('@')) ? a : QString();
 }
 
-std::vector<Pair> find(const std::vector<Values>& contacts, int firstNew)
+std::vector<Pair> find(const std::vector<Contact>& contacts, int firstNew)
 {
     QHash<QString, std::vector<int>> byName;
     byName.reserve(int(contacts.size()));
@@ -137,7 +147,7 @@ std::vector<Pair> find(const std::vector<Values>& contacts, int firstNew)
         std::iota(parent.begin(), parent.end(), 0);
         QHash<QString, int> owner;
         for (int m = 0; m < int(members.size()); ++m) {
-            const Values& c = contacts[std::size_t(members[std::size_t(m)])];
+            const Contact& c = contacts[std::size_t(members[std::size_t(m)])];
             auto link = [&](const QString& key) {
                 if (key.isEmpty())
                     return;
@@ -150,9 +160,9 @@ std::vector<Pair> find(const std::vector<Values>& contacts, int firstNew)
                 parent[std::size_t(std::max(a, b))] = std::min(a, b);
             };
             for (const QString& f : phoneFields())
-                link(phoneKey(c.value(f)));
+                link(phoneKey(c.text(f)));
             for (const QString& f : mailFields())
-                link(mailKey(c.value(f)));
+                link(mailKey(c.text(f)));
         }
         // Each member joins the first member of its group.
         for (int m = 1; m < int(members.size()); ++m) {
@@ -180,71 +190,81 @@ QString defaultLabel(const QString& field)
 
 int fieldSize(const QString& field)
 {
-    static const QHash<QString, int> sizes = [] {
-        QHash<QString, int> s;
-        for (const dac::FieldDef& d : DMFields::mainFields(nullptr))
-            s.insert(d.name, d.size);
-        return s;
-    }();
-    return sizes.value(field, 0);
+    const MainCol::Column* c = MainCol::find(field);
+    return c ? MainCol::acceptedLength(c->id) : 0;
 }
 
-Values merge(const Values& kept, const Values& other, QString* error, const Labeller& label)
+namespace {
+
+// Values of a kind: the other's values the kept contact lacks fill the same
+// field when it is empty, else the first empty field of the kind; with no
+// empty field left they are noted.
+void mergeKind(Contact& out, const Contact& other, const QStringList& kind, const Labeller& label,
+               QStringList& notes)
 {
-    Values out = kept;
-    QStringList notes;
-    QStringList done;
-    // Values of a kind: the other's values the kept contact lacks fill the
-    // same field when it is empty, else the first empty field of the kind.
-    for (const QStringList& kind : kinds()) {
-        QStringList missing;
-        QStringList missingFrom;
-        for (const QString& f : kind) {
-            const QString v = other.value(f).trimmed();
-            if (v.isEmpty())
-                continue;
-            const bool present = std::any_of(kind.begin(), kind.end(), [&](const QString& g) {
-                return !out.value(g).trimmed().isEmpty() && sameValue(f, out.value(g), v);
-            });
-            if (present)
-                continue;
-            if (out.value(f).trimmed().isEmpty()) {
-                out.insert(f, v);
-            } else {
-                missing << v;
-                missingFrom << f;
-            }
-        }
-        for (int i = 0; i < missing.size(); ++i) {
-            auto slot = std::find_if(kind.begin(), kind.end(), [&](const QString& g) {
-                return out.value(g).trimmed().isEmpty();
-            });
-            if (slot != kind.end())
-                out.insert(*slot, missing[i]);
-            else
-                notes << label(missingFrom[i]) + QStringLiteral(": ") + missing[i];
-        }
-        done += kind;
-    }
-    // Every other field: an empty one takes the other's value, a different
-    // one is noted.
-    QStringList rest = other.keys();
-    rest.sort();
-    for (const QString& f : rest) {
-        if (done.contains(f) || f == kNotes || f == QLatin1String("NUM_MAIN"))
-            continue;
-        const QString v = other.value(f).trimmed();
+    QStringList missing;
+    QStringList missingFrom;
+    for (const QString& f : kind) {
+        const QString v = other.text(f).trimmed();
         if (v.isEmpty())
             continue;
-        if (out.value(f).trimmed().isEmpty())
-            out.insert(f, v);
-        else if (!quietField(f) && !sameValue(f, out.value(f), v))
+        const bool present = std::any_of(kind.begin(), kind.end(), [&](const QString& g) {
+            return !out.text(g).trimmed().isEmpty() && sameValue(f, out.text(g), v);
+        });
+        if (present)
+            continue;
+        if (out.text(f).trimmed().isEmpty()) {
+            out.set(f, v);
+        } else {
+            missing << v;
+            missingFrom << f;
+        }
+    }
+    for (int i = 0; i < missing.size(); ++i) {
+        auto slot = std::find_if(kind.begin(), kind.end(),
+                                 [&](const QString& g) { return out.text(g).trimmed().isEmpty(); });
+        if (slot != kind.end())
+            out.set(*slot, missing[i]);
+        else
+            notes << label(missingFrom[i]) + QStringLiteral(": ") + missing[i];
+    }
+}
+
+// Every other field but those `done`: an empty one takes the other's value,
+// a different one is noted.
+void mergeRest(Contact& out, const Contact& other, const QStringList& done, const Labeller& label,
+               QStringList& notes)
+{
+    const QStringList rest = other.values().keys();
+    for (const QString& f : rest) {
+        if (done.contains(f) || f == kNotes || f == MainCol::name(MainCol::NUM_MAIN))
+            continue;
+        const QString v = other.text(f).trimmed();
+        if (v.isEmpty())
+            continue;
+        if (out.text(f).trimmed().isEmpty())
+            out.set(f, taken(other.value(f), v));
+        else if (!quietField(f) && !sameValue(f, out.text(f), v))
             notes << label(f) + QStringLiteral(": ") + v;
     }
+}
+
+} // namespace
+
+Contact merge(const Contact& kept, const Contact& other, QString* error, const Labeller& label)
+{
+    Contact out = kept;
+    QStringList notes;
+    QStringList done;
+    for (const QStringList& kind : kinds()) {
+        mergeKind(out, other, kind, label, notes);
+        done += kind;
+    }
+    mergeRest(out, other, done, label, notes);
     // The notes: the kept ones, the other's, then the values noted above.
     QStringList parts;
-    const QString keptNotes = out.value(kNotes).trimmed();
-    const QString otherNotes = other.value(kNotes).trimmed();
+    const QString keptNotes = out.text(kNotes).trimmed();
+    const QString otherNotes = other.text(kNotes).trimmed();
     if (!keptNotes.isEmpty())
         parts << keptNotes;
     if (!otherNotes.isEmpty() && !keptNotes.contains(otherNotes, Qt::CaseInsensitive))
@@ -258,7 +278,7 @@ Values merge(const Values& kept, const Values& other, QString* error, const Labe
         return {};
     }
     if (!merged.isEmpty())
-        out.insert(kNotes, merged);
+        out.set(kNotes, merged);
     if (error)
         error->clear();
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "contact/Contact.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,12 +17,8 @@
 // grows with the number of contacts, not with its square.
 namespace Duplicates {
 
-// A contact's values by field name (the contact table's columns; dates as
-// yyyy-MM-dd).
-using Values = QHash<QString, QString>;
-
 // The keys a contact is compared by.
-QString nameKey(const Values& contact);
+QString nameKey(const Contact& contact);
 QString phoneKey(const QString& number);
 QString mailKey(const QString& address);
 
@@ -39,7 +36,7 @@ struct Pair
 // together gives a pair of its first member with each other member. Only
 // pairs whose later member lies at or after `firstNew` are given (on import,
 // the stored contacts come first and the new records from `firstNew`).
-std::vector<Pair> find(const std::vector<Values>& contacts, int firstNew = 0);
+std::vector<Pair> find(const std::vector<Contact>& contacts, int firstNew = 0);
 
 // The label of a field as the merged notes name it.
 using Labeller = std::function<QString(const QString& field)>;
@@ -51,9 +48,10 @@ QString defaultLabel(const QString& field);
 // goes to an empty field of the same kind; anything else that differs is
 // added to the notes with its label, as are the other's notes. Nothing is
 // lost: when the notes would grow beyond what the contact can hold, the
-// merge is refused, `error` names the field and the result is empty.
-Values merge(const Values& kept, const Values& other, QString* error = nullptr,
-             const Labeller& label = defaultLabel);
+// merge is refused, `error` names the field and the result is empty. Values
+// are compared as text (a date as yyyy-MM-dd); a text taken over is trimmed.
+Contact merge(const Contact& kept, const Contact& other, QString* error = nullptr,
+              const Labeller& label = defaultLabel);
 
 // The longest text each field of a contact holds.
 int fieldSize(const QString& field);

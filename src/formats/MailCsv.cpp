@@ -1,5 +1,6 @@
 #include "formats/MailCsv.h"
 
+#include "contact/MainColumns.h"
 #include "dataaccess/Dataset.h"
 #include "formats/TableWriter.h"
 #include "platform/Cp1251.h"
@@ -14,66 +15,80 @@ namespace MailCsv {
 
 namespace {
 
+// A column of the contact table, or the group's name.
+constexpr int kGroup = MainCol::kCount;
+
+struct Column
+{
+    int field;
+    const char* heading;
+};
+
 // The exported fields with their headings. The database cannot carry these
 // headings as column aliases (an alias holds 31 bytes of UTF-8, about 15
 // Cyrillic letters), so the query names its columns plainly and the file's
 // first line comes from this list.
-const char* const kColumns[][2] = {
-    {"FIRST_NAME", "Имя "},
-    {"MID_NAME", "Отчество"},
-    {"FAM", "Фамилия"},
-    {"JOB_ORG", "Организация"},
-    {"GROUP_NAME", "Категории"},
-    {"DEPARTAMENT", "Отдел"},
-    {"JOB_POST", "Должность"},
-    {"JOB_ADDRESS", "Улица (раб. адрес)"},
-    {"JOB_CITY", "Город (раб. адрес)"},
-    {"JOB_ST", "Область (раб. адрес)"},
-    {"JOB_ZIP", "Индекс (раб. адрес)"},
-    {"COUNTRY", "Страна (раб. адрес)"},
-    {"HOME_ADDRESS", "Улица (дом. адрес)"},
-    {"HOME_CITY", "Город (дом. адрес)"},
-    {"HOME_ST", "Область (дом. адрес)"},
-    {"HOME_ZIP", "Почтовый код (дом.)"},
-    {"COUNTRY", "Страна (дом. адрес)"},
-    {"JOB_ADDRESS2", "Улица (другой адрес)"},
-    {"JOB_CITY2", "Город  (другой адрес)"},
-    {"JOB_ST2", "Область  (другой адрес)"},
-    {"JOB_ZIP2", "Индекс  (другой адрес)"},
-    {"COUNTRY", "Страна  (другой адрес)"},
-    {"JOB_FAX", "Рабочий факс"},
-    {"JOB_TEL1", "Рабочий телефон"},
-    {"JOB_TEL2", "Телефон раб. 2"},
-    {"JOB_TEL3", "Основной телефон организации"},
-    {"JOB_TEL4", "Домашний факс"},
-    {"HOME_TEL1", "Домашний телефон"},
-    {"HOME_TEL2", "Телефон дом. 2"},
-    {"CELLULAR", "Телефон переносной"},
-    {"PAGER", "Пейджер"},
-    {"CELLULAR", "Основной телефон"},
-    {"JOB_WWW", "Web-страница"},
-    {"BITHDAY", "День рождения"},
-    {"JOB_EMAIL", "Почтовый ящик"},
-    {"HOME_EMAIL", "Адрес эл. почты"},
-    {"NICKNAME", "Краткое имя эл. почты"},
-    {"NOTES", "Заметки"},
+const Column kColumns[] = {
+    {MainCol::FIRST_NAME, "Имя "},
+    {MainCol::MID_NAME, "Отчество"},
+    {MainCol::FAM, "Фамилия"},
+    {MainCol::JOB_ORG, "Организация"},
+    {kGroup, "Категории"},
+    {MainCol::DEPARTAMENT, "Отдел"},
+    {MainCol::JOB_POST, "Должность"},
+    {MainCol::JOB_ADDRESS, "Улица (раб. адрес)"},
+    {MainCol::JOB_CITY, "Город (раб. адрес)"},
+    {MainCol::JOB_ST, "Область (раб. адрес)"},
+    {MainCol::JOB_ZIP, "Индекс (раб. адрес)"},
+    {MainCol::COUNTRY, "Страна (раб. адрес)"},
+    {MainCol::HOME_ADDRESS, "Улица (дом. адрес)"},
+    {MainCol::HOME_CITY, "Город (дом. адрес)"},
+    {MainCol::HOME_ST, "Область (дом. адрес)"},
+    {MainCol::HOME_ZIP, "Почтовый код (дом.)"},
+    {MainCol::COUNTRY, "Страна (дом. адрес)"},
+    {MainCol::JOB_ADDRESS2, "Улица (другой адрес)"},
+    {MainCol::JOB_CITY2, "Город  (другой адрес)"},
+    {MainCol::JOB_ST2, "Область  (другой адрес)"},
+    {MainCol::JOB_ZIP2, "Индекс  (другой адрес)"},
+    {MainCol::COUNTRY, "Страна  (другой адрес)"},
+    {MainCol::JOB_FAX, "Рабочий факс"},
+    {MainCol::JOB_TEL1, "Рабочий телефон"},
+    {MainCol::JOB_TEL2, "Телефон раб. 2"},
+    {MainCol::JOB_TEL3, "Основной телефон организации"},
+    {MainCol::JOB_TEL4, "Домашний факс"},
+    {MainCol::HOME_TEL1, "Домашний телефон"},
+    {MainCol::HOME_TEL2, "Телефон дом. 2"},
+    {MainCol::CELLULAR, "Телефон переносной"},
+    {MainCol::PAGER, "Пейджер"},
+    {MainCol::CELLULAR, "Основной телефон"},
+    {MainCol::JOB_WWW, "Web-страница"},
+    {MainCol::BITHDAY, "День рождения"},
+    {MainCol::JOB_EMAIL, "Почтовый ящик"},
+    {MainCol::HOME_EMAIL, "Адрес эл. почты"},
+    {MainCol::NICKNAME, "Краткое имя эл. почты"},
+    {MainCol::NOTES, "Заметки"},
 };
+
+QString fieldName(int field)
+{
+    return field == kGroup ? MainCol::groupName() : MainCol::name(MainCol::Id(field));
+}
 
 } // namespace
 
 QStringList headings()
 {
     QStringList out;
-    for (const auto& c : kColumns)
-        out << QString::fromUtf8(c[1]);
+    for (const Column& c : kColumns)
+        out << QString::fromUtf8(c.heading);
     return out;
 }
 
 QStringList fields()
 {
     QStringList out;
-    for (const auto& c : kColumns)
-        out << QLatin1String(c[0]);
+    for (const Column& c : kColumns)
+        out << fieldName(c.field);
     return out;
 }
 
@@ -83,14 +98,15 @@ QString exportSql()
     QStringList items;
     QStringList seen;
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        const QString field = QLatin1String(kColumns[i][0]);
+        const QString field = fieldName(kColumns[i].field);
         items << (seen.contains(field) ? QStringLiteral("%1 as %1_%2").arg(field).arg(i + 1)
                                        : field);
         seen << field;
     }
     return QStringLiteral("select ") + items.join(QStringLiteral(", ")) +
-           QStringLiteral("\nfrom\nmain LEFT OUTER JOIN groups\non main.gr_num=groups.gr_num\n"
-                          "order by group_name;");
+           QStringLiteral("\nfrom\nmain LEFT OUTER JOIN groups\non main.%1=groups.%1\n"
+                          "order by %2;")
+               .arg(MainCol::name(MainCol::GR_NUM).toLower(), MainCol::groupName().toLower());
 }
 
 QString valueText(const QVariant& value)

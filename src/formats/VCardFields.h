@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contact/Contact.h"
+
 #include <QString>
 
 // The places of the contact table's columns in a vCard, shared by the writer
@@ -11,18 +13,20 @@ namespace VCardFields {
 // where the version wants them).
 struct Typed
 {
-    const char* column;
+    MainCol::Id column;
     const char* property; // TEL, EMAIL, URL, X-ICQ
     const char* types;    // comma-separated
 };
 
 inline constexpr Typed kTyped[] = {
-    {"JOB_TEL1", "TEL", "work"},   {"JOB_TEL2", "TEL", "work"},     {"JOB_TEL3", "TEL", "work"},
-    {"JOB_TEL4", "TEL", "work"},   {"JOB_FAX", "TEL", "work,fax"},  {"HOME_TEL1", "TEL", "home"},
-    {"HOME_TEL2", "TEL", "home"},  {"HOME_FAX", "TEL", "home,fax"}, {"CELLULAR", "TEL", "cell"},
-    {"PAGER", "TEL", "pager"},     {"JOB_EMAIL", "EMAIL", "work"},  {"HOME_EMAIL", "EMAIL", "home"},
-    {"JOB_WWW", "URL", "work"},    {"HOME_WWW", "URL", "home"},     {"JOB_ICQ", "X-ICQ", "work"},
-    {"HOME_ICQ", "X-ICQ", "home"},
+    {MainCol::JOB_TEL1, "TEL", "work"},    {MainCol::JOB_TEL2, "TEL", "work"},
+    {MainCol::JOB_TEL3, "TEL", "work"},    {MainCol::JOB_TEL4, "TEL", "work"},
+    {MainCol::JOB_FAX, "TEL", "work,fax"}, {MainCol::HOME_TEL1, "TEL", "home"},
+    {MainCol::HOME_TEL2, "TEL", "home"},   {MainCol::HOME_FAX, "TEL", "home,fax"},
+    {MainCol::CELLULAR, "TEL", "cell"},    {MainCol::PAGER, "TEL", "pager"},
+    {MainCol::JOB_EMAIL, "EMAIL", "work"}, {MainCol::HOME_EMAIL, "EMAIL", "home"},
+    {MainCol::JOB_WWW, "URL", "work"},     {MainCol::HOME_WWW, "URL", "home"},
+    {MainCol::JOB_ICQ, "X-ICQ", "work"},   {MainCol::HOME_ICQ, "X-ICQ", "home"},
 };
 
 // The three addresses: street, city, region, postal code; the country is
@@ -31,30 +35,27 @@ struct Address
 {
     const char* key; // the X-TELVARI-FIELD value
     const char* types;
-    const char* street;
-    const char* city;
-    const char* region;
-    const char* zip;
+    Place place;
 };
 
 inline constexpr Address kAddresses[] = {
-    {"JOB", "work", "JOB_ADDRESS", "JOB_CITY", "JOB_ST", "JOB_ZIP"},
-    {"HOME", "home", "HOME_ADDRESS", "HOME_CITY", "HOME_ST", "HOME_ZIP"},
-    {"OTHER", "", "JOB_ADDRESS2", "JOB_CITY2", "JOB_ST2", "JOB_ZIP2"},
+    {"JOB", "work", Place::Work},
+    {"HOME", "home", Place::Home},
+    {"OTHER", "", Place::Other},
 };
 
 // Columns with a plain vCard property of their own.
 struct Plain
 {
-    const char* column;
+    MainCol::Id column;
     const char* property;
 };
 
 inline constexpr Plain kPlain[] = {
-    {"NICKNAME", "NICKNAME"},
-    {"JOB_POST", "TITLE"},
-    {"OCCUPATION", "ROLE"},
-    {"NOTES", "NOTE"},
+    {MainCol::NICKNAME, "NICKNAME"},
+    {MainCol::JOB_POST, "TITLE"},
+    {MainCol::OCCUPATION, "ROLE"},
+    {MainCol::NOTES, "NOTE"},
 };
 
 // The prefix of the properties that carry the other columns.

@@ -5,6 +5,7 @@
 #include "platform/Cp1251.h"
 
 #include <QDate>
+#include <QHash>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -102,18 +103,21 @@ QDate birthday(const QString& value)
     return {};
 }
 
+using MainCol::Id;
+
 class Placer
 {
 public:
-    explicit Placer(ContactRecord& r) : r_(r) {}
+    explicit Placer(Contact& r) : r_(r) {}
 
-    bool isFree(const QString& column) const { return !r_.values.contains(column); }
+    bool isFree(const QString& column) const { return !r_.has(column); }
+    bool isFree(Id column) const { return !r_.has(column); }
 
     // Puts the value into the first free column of `columns`; false when all
     // are taken.
-    bool place(const QStringList& columns, const QString& value)
+    bool place(std::initializer_list<Id> columns, const QString& value)
     {
-        for (const QString& c : columns) {
+        for (Id c : columns) {
             if (isFree(c)) {
                 r_.set(c, value);
                 return true;
@@ -126,59 +130,274 @@ public:
     void overflow(const QString& label, const QString& value)
     {
         const QString line = label + QStringLiteral(": ") + value;
-        if (isFree(QStringLiteral("OTHER_COMMUN")))
-            r_.set(QStringLiteral("OTHER_COMMUN"), line);
+        if (isFree(MainCol::OTHER_COMMUN))
+            r_.set(MainCol::OTHER_COMMUN, line);
         else
-            r_.set(QStringLiteral("NOTES"),
-                   joined({r_.text(QStringLiteral("NOTES")), line}, QStringLiteral("\n")));
+            r_.set(MainCol::NOTES, joined({r_.text(MainCol::NOTES), line}, QStringLiteral("\n")));
     }
 
 private:
-    ContactRecord& r_;
+    Contact& r_;
 };
 
-QStringList columns(std::initializer_list<const char*> names)
+// What the properties of one card have given so far.
+struct Card
 {
-    QStringList out;
-    for (const char* n : names)
-        out << QLatin1String(n);
-    return out;
+    explicit Card(Contact& contact) : r(contact), placer(contact) {}
+
+    Contact& r;
+    Placer placer;
+    QString fullName;
+    QString country;
+};
+
+bool hasType(const Property& p, const char* type)
+{
+    return p.types.contains(QLatin1String(type));
 }
 
-void placeTelephone(Placer& placer, const Property& p, QString value)
+void placeName(Card& c, const Property& p)
 {
+    c.r.setName(
+        {p.values.value(0).trimmed(), p.values.value(1).trimmed(), p.values.value(2).trimmed()});
+}
+
+void placeFullName(Card& c, const Property& p)
+{
+    c.fullName = p.values.join(QLatin1Char(';')).trimmed();
+}
+
+void placeOrganisation(Card& c, const Property& p)
+{
+    c.r.set(MainCol::JOB_ORG, p.values.value(0).trimmed());
+    c.r.set(MainCol::DEPARTAMENT, joined(p.values.mid(1), QStringLiteral(", ")));
+}
+
+void placeBirthday(Card& c, const Property& p)
+{
+    c.r.set(MainCol::BITHDAY, birthday(p.values.value(0)));
+}
+
+void placeCategory(Card& c, const Property& p)
+{
+    if (c.r.group.isEmpty())
+        c.r.group = p.values.value(0).trimmed();
+}
+
+// The address a card's ADR goes to: the one it names, the one of its type,
+// then the first free one.
+const VCardFields::Address* addressFor(const Card& c, const Property& p)
+{
+    using VCardFields::Address;
+    using VCardFields::kAddresses;
+    const auto byKey = [](const char* key) {
+        for (const Address& a : kAddresses)
+            if (qstrcmp(a.key, key) == 0)
+                return &a;
+        return &kAddresses[0];
+    };
+    QList<const Address*> candidates;
+    if (!p.field.isEmpty())
+        candidates << byKey(p.field.toLatin1().constData());
+    if (hasType(p, "home"))
+        candidates << byKey("HOME");
+    else if (hasType(p, "work"))
+        candidates << byKey("JOB");
+    candidates << byKey("OTHER") << byKey("JOB") << byKey("HOME");
+    for (const Address* a : candidates)
+        if (c.r.address(a->place).isEmpty())
+            return a;
+    return nullptr;
+}
+
+void placeAddress(Card& c, const Property& p)
+{
+    const PostalAddress address{joined(p.values.mid(0, 3), QStringLiteral(", ")),
+                                p.values.value(3).trimmed(), p.values.value(4).trimmed(),
+                                p.values.value(5).trimmed()};
+    if (c.country.isEmpty())
+        c.country = p.values.value(6).trimmed();
+    const VCardFields::Address* target = addressFor(c, p);
+    if (!target) {
+        c.placer.overflow(QStringLiteral("ADR"),
+                          joined({address.street, address.city, address.region, address.zip},
+                                 QStringLiteral(", ")));
+        return;
+    }
+    c.r.setAddress(target->place, address);
+}
+
+void placeTelephone(Card& c, const Property& p)
+{
+    QString value = p.values.join(QLatin1Char(';')).trimmed();
+    if (!p.field.isEmpty() && c.placer.isFree(p.field)) {
+        c.r.set(p.field, value);
+        return;
+    }
     if (value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
         value = value.mid(4);
-    const QStringList all = columns({"JOB_TEL1", "JOB_TEL2", "JOB_TEL3", "JOB_TEL4", "HOME_TEL1",
-                                     "HOME_TEL2", "CELLULAR", "JOB_FAX", "HOME_FAX", "PAGER"});
-    QStringList wanted;
-    const auto has = [&p](const char* t) { return p.types.contains(QLatin1String(t)); };
-    if (has("fax"))
-        wanted = has("home") ? columns({"HOME_FAX", "JOB_FAX"}) : columns({"JOB_FAX", "HOME_FAX"});
-    else if (has("cell"))
-        wanted = columns({"CELLULAR"});
-    else if (has("pager"))
-        wanted = columns({"PAGER"});
-    else if (has("home"))
-        wanted = columns({"HOME_TEL1", "HOME_TEL2"});
+    using namespace MainCol;
+    Placer& placer = c.placer;
+    bool placed = false;
+    if (hasType(p, "fax"))
+        placed = hasType(p, "home") ? placer.place({HOME_FAX, JOB_FAX}, value)
+                                    : placer.place({JOB_FAX, HOME_FAX}, value);
+    else if (hasType(p, "cell"))
+        placed = placer.place({CELLULAR}, value);
+    else if (hasType(p, "pager"))
+        placed = placer.place({PAGER}, value);
+    else if (hasType(p, "home"))
+        placed = placer.place({HOME_TEL1, HOME_TEL2}, value);
     else
-        wanted = columns({"JOB_TEL1", "JOB_TEL2", "JOB_TEL3", "JOB_TEL4"});
-    if (!placer.place(wanted, value) && !placer.place(all, value))
+        placed = placer.place({JOB_TEL1, JOB_TEL2, JOB_TEL3, JOB_TEL4}, value);
+    if (!placed && !placer.place({JOB_TEL1, JOB_TEL2, JOB_TEL3, JOB_TEL4, HOME_TEL1, HOME_TEL2,
+                                  CELLULAR, JOB_FAX, HOME_FAX, PAGER},
+                                 value))
         placer.overflow(QStringLiteral("TEL"), value);
+}
+
+// An e-mail, web or ICQ address: the column it names, else the work or home
+// one its type suggests.
+void placeAddressOfKind(Card& c, const Property& p, const QString& value, Id work, Id home)
+{
+    if (!p.field.isEmpty() && c.placer.isFree(p.field)) {
+        c.r.set(p.field, value);
+        return;
+    }
+    const bool placed = hasType(p, "home") ? c.placer.place({home, work}, value)
+                                           : c.placer.place({work, home}, value);
+    if (!placed)
+        c.placer.overflow(p.name, value);
+}
+
+void placeMail(Card& c, const Property& p)
+{
+    placeAddressOfKind(c, p, p.values.join(QLatin1Char(';')).trimmed(), MainCol::JOB_EMAIL,
+                       MainCol::HOME_EMAIL);
+}
+
+void placeWeb(Card& c, const Property& p)
+{
+    placeAddressOfKind(c, p, p.values.join(QLatin1Char(';')).trimmed(), MainCol::JOB_WWW,
+                       MainCol::HOME_WWW);
+}
+
+void placeIcq(Card& c, const Property& p)
+{
+    placeAddressOfKind(c, p, p.values.join(QLatin1Char(';')).trimmed(), MainCol::JOB_ICQ,
+                       MainCol::HOME_ICQ);
+}
+
+// A messenger address of vCard 4.0: only ICQ has a place.
+void placeMessenger(Card& c, const Property& p)
+{
+    const QString v = p.values.join(QLatin1Char(';')).trimmed();
+    if (!v.startsWith(QLatin1String("icq:"), Qt::CaseInsensitive))
+        return;
+    placeAddressOfKind(c, p, v.mid(4), MainCol::JOB_ICQ, MainCol::HOME_ICQ);
+}
+
+void placePhoto(Card& c, const Property& p)
+{
+    Contact& r = c.r;
+    if (!p.binary.isEmpty()) {
+        r.photo = p.binary;
+        QString type = p.types.value(0);
+        if (type.startsWith(QLatin1String("image/")))
+            type = type.mid(6);
+        r.photoType = type;
+    } else {
+        // A data URL: "data:image/png;base64,...".
+        const QString v = p.values.join(QLatin1Char(';'));
+        const int comma = v.indexOf(QLatin1Char(','));
+        if (v.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive) && comma > 0 &&
+            v.left(comma).contains(QLatin1String("base64"))) {
+            r.photo = QByteArray::fromBase64(v.mid(comma + 1).toLatin1());
+            r.photoType = v.mid(11, v.indexOf(QLatin1Char(';')) - 11).toLower();
+        }
+    }
+    if (r.photoType == QLatin1String("jpeg") || r.photoType.isEmpty())
+        r.photoType = QStringLiteral("jpg");
+}
+
+// A property with a column of its own (NICKNAME, TITLE, ROLE, NOTE); a
+// second one is added to the first.
+void placePlain(Card& c, const Property& p)
+{
+    for (const VCardFields::Plain& pl : VCardFields::kPlain) {
+        if (p.name != QLatin1String(pl.property))
+            continue;
+        // A note keeps its spaces and line breaks as they are.
+        const bool note = pl.column == MainCol::NOTES;
+        QString v = p.values.join(QStringLiteral(", "));
+        if (!note)
+            v = v.trimmed();
+        const QString before = c.r.text(pl.column);
+        if (!before.isEmpty())
+            v = before + (note ? QStringLiteral("\n") : QStringLiteral(", ")) + v;
+        c.r.set(pl.column, v);
+    }
+}
+
+// A column this program wrote under its own prefix.
+void placeOwn(Card& c, const Property& p)
+{
+    c.r.set(p.name.mid(VCardFields::kOwnPrefix.size()), p.values.join(QLatin1Char(';')));
+}
+
+using PlaceFn = void (*)(Card&, const Property&);
+
+// Where each vCard property goes; a property not named here is skipped
+// unless it carries this program's own prefix.
+struct Rule
+{
+    const char* property;
+    PlaceFn place;
+};
+
+constexpr Rule kRules[] = {
+    {"N", placeName},         {"FN", placeFullName},         {"ORG", placeOrganisation},
+    {"BDAY", placeBirthday},  {"CATEGORIES", placeCategory}, {"ADR", placeAddress},
+    {"TEL", placeTelephone},  {"EMAIL", placeMail},          {"URL", placeWeb},
+    {"X-ICQ", placeIcq},      {"IMPP", placeMessenger},      {"PHOTO", placePhoto},
+    {"NICKNAME", placePlain}, {"TITLE", placePlain},         {"ROLE", placePlain},
+    {"NOTE", placePlain},
+};
+
+PlaceFn placeFor(const QString& property)
+{
+    static const QHash<QString, PlaceFn> byName = [] {
+        QHash<QString, PlaceFn> h;
+        for (const Rule& r : kRules)
+            h.insert(QLatin1String(r.property), r.place);
+        return h;
+    }();
+    if (PlaceFn f = byName.value(property, nullptr))
+        return f;
+    return property.startsWith(VCardFields::kOwnPrefix) ? placeOwn : nullptr;
+}
+
+// What the whole card gives once every property is placed.
+void finish(Card& c)
+{
+    Contact& r = c.r;
+    if (!c.country.isEmpty() && c.placer.isFree(MainCol::COUNTRY))
+        r.set(MainCol::COUNTRY, c.country);
+    // A card without a structured name keeps its formatted name as surname.
+    if (!r.has(MainCol::FAM) && !r.has(MainCol::FIRST_NAME) && !r.has(MainCol::MID_NAME) &&
+        c.fullName != r.text(MainCol::JOB_ORG))
+        r.set(MainCol::FAM, c.fullName);
+    // The birthday kept as text by another column would be a date again.
+    if (r.value(MainCol::BITHDAY).typeId() == QMetaType::QString)
+        r.set(MainCol::BITHDAY, birthday(r.text(MainCol::BITHDAY)));
 }
 
 } // namespace
 
-ContactRecord VCardReader::parse(const QByteArray& card)
+Contact VCardReader::parse(const QByteArray& card)
 {
-    using namespace VCardFields;
-    ContactRecord r;
-    Placer placer(r);
-    struct Pending
-    {
-        const Property* p;
-        QString column;
-    };
+    Contact r;
+    Card c(r);
     const std::vector<Property> props = properties(card);
     // The properties this program wrote name their columns; those go first so
     // that the others never take their places.
@@ -189,151 +408,14 @@ ContactRecord VCardReader::parse(const QByteArray& card)
     for (const Property& p : props)
         if (p.field.isEmpty())
             order.push_back(&p);
-
-    QString fullName;
-    QString country;
-    for (const Property* pp : order) {
-        const Property& p = *pp;
-        const QString value = p.values.value(0);
-        const QString& n = p.name;
-        if (n == QLatin1String("N")) {
-            r.set(QStringLiteral("FAM"), p.values.value(0).trimmed());
-            r.set(QStringLiteral("FIRST_NAME"), p.values.value(1).trimmed());
-            r.set(QStringLiteral("MID_NAME"), p.values.value(2).trimmed());
-        } else if (n == QLatin1String("FN")) {
-            fullName = p.values.join(QLatin1Char(';')).trimmed();
-        } else if (n == QLatin1String("ORG")) {
-            r.set(QStringLiteral("JOB_ORG"), value.trimmed());
-            r.set(QStringLiteral("DEPARTAMENT"), joined(p.values.mid(1), QStringLiteral(", ")));
-        } else if (n == QLatin1String("BDAY")) {
-            r.set(QStringLiteral("BITHDAY"), birthday(value));
-        } else if (n == QLatin1String("CATEGORIES")) {
-            if (r.group.isEmpty())
-                r.group = value.trimmed();
-        } else if (n == QLatin1String("ADR")) {
-            const QString street = joined(p.values.mid(0, 3), QStringLiteral(", "));
-            const QStringList parts{street, p.values.value(3).trimmed(),
-                                    p.values.value(4).trimmed(), p.values.value(5).trimmed()};
-            if (country.isEmpty())
-                country = p.values.value(6).trimmed();
-            const Address* target = nullptr;
-            const auto freeAddress = [&r](const Address& a) {
-                for (const char* c : {a.street, a.city, a.region, a.zip})
-                    if (r.values.contains(QLatin1String(c)))
-                        return false;
-                return true;
-            };
-            const auto byKey = [](const char* key) {
-                for (const Address& a : kAddresses)
-                    if (qstrcmp(a.key, key) == 0)
-                        return &a;
-                return &kAddresses[0];
-            };
-            QList<const Address*> candidates;
-            if (!p.field.isEmpty())
-                candidates << byKey(p.field.toLatin1().constData());
-            if (p.types.contains(QLatin1String("home")))
-                candidates << byKey("HOME");
-            else if (p.types.contains(QLatin1String("work")))
-                candidates << byKey("JOB");
-            candidates << byKey("OTHER") << byKey("JOB") << byKey("HOME");
-            for (const Address* a : candidates) {
-                if (freeAddress(*a)) {
-                    target = a;
-                    break;
-                }
-            }
-            if (!target) {
-                placer.overflow(QStringLiteral("ADR"), joined(parts, QStringLiteral(", ")));
-                continue;
-            }
-            r.set(QLatin1String(target->street), parts[0]);
-            r.set(QLatin1String(target->city), parts[1]);
-            r.set(QLatin1String(target->region), parts[2]);
-            r.set(QLatin1String(target->zip), parts[3]);
-        } else if (n == QLatin1String("TEL")) {
-            const QString number = p.values.join(QLatin1Char(';')).trimmed();
-            if (!p.field.isEmpty() && placer.isFree(p.field))
-                r.set(p.field, number);
-            else
-                placeTelephone(placer, p, number);
-        } else if (n == QLatin1String("EMAIL") || n == QLatin1String("URL") ||
-                   n == QLatin1String("X-ICQ") || n == QLatin1String("IMPP")) {
-            QString v = p.values.join(QLatin1Char(';')).trimmed();
-            QString kind = n;
-            if (n == QLatin1String("IMPP")) {
-                if (!v.startsWith(QLatin1String("icq:"), Qt::CaseInsensitive))
-                    continue;
-                v = v.mid(4);
-                kind = QStringLiteral("X-ICQ");
-            }
-            const QString stem = kind == QLatin1String("EMAIL") ? QStringLiteral("EMAIL")
-                                 : kind == QLatin1String("URL") ? QStringLiteral("WWW")
-                                                                : QStringLiteral("ICQ");
-            const QString job = QStringLiteral("JOB_") + stem;
-            const QString home = QStringLiteral("HOME_") + stem;
-            if (!p.field.isEmpty() && placer.isFree(p.field)) {
-                r.set(p.field, v);
-                continue;
-            }
-            const QStringList wanted = p.types.contains(QLatin1String("home"))
-                                           ? QStringList{home, job}
-                                           : QStringList{job, home};
-            if (!placer.place(wanted, v))
-                placer.overflow(n, v);
-        } else if (n == QLatin1String("PHOTO")) {
-            if (!p.binary.isEmpty()) {
-                r.photo = p.binary;
-                QString type = p.types.value(0);
-                if (type.startsWith(QLatin1String("image/")))
-                    type = type.mid(6);
-                r.photoType = type;
-            } else {
-                // A data URL: "data:image/png;base64,...".
-                const QString v = p.values.join(QLatin1Char(';'));
-                const int comma = v.indexOf(QLatin1Char(','));
-                if (v.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive) && comma > 0 &&
-                    v.left(comma).contains(QLatin1String("base64"))) {
-                    r.photo = QByteArray::fromBase64(v.mid(comma + 1).toLatin1());
-                    r.photoType = v.mid(11, v.indexOf(QLatin1Char(';')) - 11).toLower();
-                }
-            }
-            if (r.photoType == QLatin1String("jpeg") || r.photoType.isEmpty())
-                r.photoType = QStringLiteral("jpg");
-        } else if (n.startsWith(kOwnPrefix)) {
-            r.set(n.mid(kOwnPrefix.size()), p.values.join(QLatin1Char(';')));
-        } else {
-            for (const Plain& pl : kPlain) {
-                if (n == QLatin1String(pl.property)) {
-                    // A note keeps its spaces and line breaks as they are.
-                    const bool note = n == QLatin1String("NOTE");
-                    QString v = p.values.join(QStringLiteral(", "));
-                    if (!note)
-                        v = v.trimmed();
-                    const QString column = QLatin1String(pl.column);
-                    const QString before = r.text(column);
-                    if (!before.isEmpty())
-                        v = before + (note ? QStringLiteral("\n") : QStringLiteral(", ")) + v;
-                    r.set(column, v);
-                }
-            }
-        }
-    }
-    if (!country.isEmpty() && placer.isFree(QStringLiteral("COUNTRY")))
-        r.set(QStringLiteral("COUNTRY"), country);
-    // A card without a structured name keeps its formatted name as surname.
-    if (!r.values.contains(QStringLiteral("FAM")) &&
-        !r.values.contains(QStringLiteral("FIRST_NAME")) &&
-        !r.values.contains(QStringLiteral("MID_NAME")) &&
-        fullName != r.text(QStringLiteral("JOB_ORG")))
-        r.set(QStringLiteral("FAM"), fullName);
-    // The birthday kept as text by another column would be a date again.
-    if (r.values.value(QStringLiteral("BITHDAY")).typeId() == QMetaType::QString)
-        r.set(QStringLiteral("BITHDAY"), birthday(r.text(QStringLiteral("BITHDAY"))));
+    for (const Property* p : order)
+        if (PlaceFn place = placeFor(p->name))
+            place(c, *p);
+    finish(c);
     return r;
 }
 
-std::optional<ContactRecord> VCardReader::next()
+std::optional<Contact> VCardReader::next()
 {
     QByteArray card;
     int depth = 0;
@@ -371,7 +453,7 @@ std::optional<ContactRecord> VCardReader::next()
             const QString decoded = utf8(card);
             if (utf8.hasError())
                 card = Cp1251::decode(card).toUtf8();
-            ContactRecord r = parse(card);
+            Contact r = parse(card);
             if (originText_.isEmpty())
                 originText_ = GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619"));
             r.origin = originText_.arg(count_);

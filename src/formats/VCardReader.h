@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,12 +21,12 @@ public:
     explicit VCardReader(QIODevice* in) : in_(in) {}
 
     // The next card as a contact; nothing at the end of the file.
-    std::optional<ContactRecord> next();
+    std::optional<Contact> next();
     // The cards read so far.
     int count() const { return count_; }
 
     // One card's text (from BEGIN:VCARD to END:VCARD) as a contact.
-    static ContactRecord parse(const QByteArray& card);
+    static Contact parse(const QByteArray& card);
 
 private:
     QIODevice* in_;

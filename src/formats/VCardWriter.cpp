@@ -99,122 +99,178 @@ QString escape(const QString& text)
     return out;
 }
 
-QByteArray card(const ContactRecord& contact, Version version)
+namespace {
+
+// One card written part by part; each part takes the columns it writes, and
+// the columns no part took are written last under this program's prefix.
+class CardBuilder
 {
-    using namespace VCardFields;
-    CardText card(version);
-    QSet<QString> placed;
-    const auto take = [&](const char* column) {
-        const QString name = QLatin1String(column);
-        placed.insert(name);
-        return contact.text(name);
-    };
-    const auto eol = [](const QString& value) {
+public:
+    CardBuilder(const Contact& contact, Version version)
+        : contact_(contact), version_(version), card_(version)
+    {
+    }
+
+    QByteArray build()
+    {
+        card_.addRaw("BEGIN:VCARD");
+        card_.addRaw(version_ == Version::V30 ? "VERSION:3.0" : "VERSION:4.0");
+        addNames();
+        addPlain();
+        addBirthday();
+        addAddresses();
+        addTyped();
+        if (!contact_.group.isEmpty())
+            card_.add(QStringLiteral("CATEGORIES"), escape(contact_.group));
+        addPhoto();
+        addOthers();
+        card_.addRaw("END:VCARD");
+        return card_.take();
+    }
+
+private:
+    QString take(MainCol::Id column)
+    {
+        placed_.insert(MainCol::name(column));
+        return contact_.text(column);
+    }
+    static QString eol(const QString& value)
+    {
         return value.contains(QLatin1String("\r\n"))
-                   ? QStringLiteral(";") + kEolParam + QStringLiteral("=CRLF")
+                   ? QStringLiteral(";") + VCardFields::kEolParam + QStringLiteral("=CRLF")
                    : QString();
-    };
-    const auto field = [](const char* column) {
-        return QStringLiteral(";") + kFieldParam + QLatin1Char('=') + QLatin1String(column);
-    };
-
-    card.addRaw("BEGIN:VCARD");
-    card.addRaw(version == Version::V30 ? "VERSION:3.0" : "VERSION:4.0");
-
-    const QString fam = take("FAM");
-    const QString first = take("FIRST_NAME");
-    const QString mid = take("MID_NAME");
-    const QString org = take("JOB_ORG");
-    const QString dept = take("DEPARTAMENT");
-    card.add(QStringLiteral("N"),
-             QStringList{escape(fam), escape(first), escape(mid), QString(), QString()}.join(
-                 QLatin1Char(';')));
-    QStringList full;
-    for (const QString& part : {first, mid, fam})
-        if (!part.isEmpty())
-            full << part;
-    card.add(QStringLiteral("FN"), escape(full.isEmpty() ? org : full.join(QLatin1Char(' '))));
-    if (!org.isEmpty() || !dept.isEmpty())
-        card.add(QStringLiteral("ORG"),
-                 escape(org) + (dept.isEmpty() ? QString() : QLatin1Char(';') + escape(dept)));
-    for (const Plain& p : kPlain) {
-        const QString v = take(p.column);
-        if (!v.isEmpty())
-            card.add(QLatin1String(p.property) + eol(v), escape(v));
     }
-    placed.insert(QStringLiteral("BITHDAY"));
-    const QDate birthday = contact.values.value(QStringLiteral("BITHDAY")).toDate();
-    if (birthday.isValid())
-        card.add(QStringLiteral("BDAY"),
-                 birthday.toString(version == Version::V30 ? QStringLiteral("yyyy-MM-dd")
-                                                           : QStringLiteral("yyyyMMdd")));
-
-    const QString country = take("COUNTRY");
-    bool countryWritten = false;
-    for (const Address& a : kAddresses) {
-        const QStringList parts{take(a.street), take(a.city), take(a.region), take(a.zip)};
-        if (parts.join(QString()).isEmpty())
-            continue;
-        card.add(QStringLiteral("ADR") + card.types(QLatin1String(a.types)) + field(a.key),
-                 QStringList{QString(), QString(), escape(parts[0]), escape(parts[1]),
-                             escape(parts[2]), escape(parts[3]), escape(country)}
-                     .join(QLatin1Char(';')));
-        countryWritten = true;
-    }
-    if (countryWritten)
-        placed.insert(QStringLiteral("COUNTRY"));
-
-    for (const Typed& t : kTyped) {
-        const QString v = take(t.column);
-        if (v.isEmpty())
-            continue;
-        const QString property = QLatin1String(t.property);
-        const char* extra = property == QLatin1String("EMAIL") ? "INTERNET" : nullptr;
-        QString types = QLatin1String(t.types);
-        if (property == QLatin1String("TEL") && !types.contains(QLatin1String("fax")) &&
-            (types == QLatin1String("work") || types == QLatin1String("home")))
-            types += QLatin1String(",voice");
-        card.add(property + card.types(types, extra) + field(t.column), escape(v));
+    static QString field(const QString& column)
+    {
+        return QStringLiteral(";") + VCardFields::kFieldParam + QLatin1Char('=') + column;
     }
 
-    if (!contact.group.isEmpty())
-        card.add(QStringLiteral("CATEGORIES"), escape(contact.group));
+    void addNames()
+    {
+        const QString fam = take(MainCol::FAM);
+        const QString first = take(MainCol::FIRST_NAME);
+        const QString mid = take(MainCol::MID_NAME);
+        const QString org = take(MainCol::JOB_ORG);
+        const QString dept = take(MainCol::DEPARTAMENT);
+        card_.add(QStringLiteral("N"),
+                  QStringList{escape(fam), escape(first), escape(mid), QString(), QString()}.join(
+                      QLatin1Char(';')));
+        QStringList full;
+        for (const QString& part : {first, mid, fam})
+            if (!part.isEmpty())
+                full << part;
+        card_.add(QStringLiteral("FN"), escape(full.isEmpty() ? org : full.join(QLatin1Char(' '))));
+        if (!org.isEmpty() || !dept.isEmpty())
+            card_.add(QStringLiteral("ORG"),
+                      escape(org) + (dept.isEmpty() ? QString() : QLatin1Char(';') + escape(dept)));
+    }
 
-    // The picture: the record's own, or the file FOTOLINK names.
-    QByteArray photo = contact.photo;
-    QString photoType = contact.photoType;
-    const QString link = take("FOTOLINK");
-    if (photo.isEmpty() && !link.isEmpty()) {
-        QFile file(link);
-        if (file.open(QIODevice::ReadOnly)) {
-            photo = file.readAll();
-            photoType = QFileInfo(link).suffix();
+    void addPlain()
+    {
+        for (const VCardFields::Plain& p : VCardFields::kPlain) {
+            const QString v = take(p.column);
+            if (!v.isEmpty())
+                card_.add(QLatin1String(p.property) + eol(v), escape(v));
+        }
+    }
+
+    void addBirthday()
+    {
+        placed_.insert(MainCol::name(MainCol::BITHDAY));
+        const QDate birthday = contact_.birthday();
+        if (birthday.isValid())
+            card_.add(QStringLiteral("BDAY"),
+                      birthday.toString(version_ == Version::V30 ? QStringLiteral("yyyy-MM-dd")
+                                                                 : QStringLiteral("yyyyMMdd")));
+    }
+
+    // The addresses; the country, one for all of them, goes with each.
+    void addAddresses()
+    {
+        const QString country = take(MainCol::COUNTRY);
+        for (const VCardFields::Address& a : VCardFields::kAddresses) {
+            const AddressColumns c = addressColumns(a.place);
+            const QStringList parts{take(c.street), take(c.city), take(c.region), take(c.zip)};
+            if (parts.join(QString()).isEmpty())
+                continue;
+            card_.add(QStringLiteral("ADR") + card_.types(QLatin1String(a.types)) +
+                          field(QLatin1String(a.key)),
+                      QStringList{QString(), QString(), escape(parts[0]), escape(parts[1]),
+                                  escape(parts[2]), escape(parts[3]), escape(country)}
+                          .join(QLatin1Char(';')));
+        }
+    }
+
+    // The telephones, e-mail, web and ICQ addresses, each naming its column.
+    void addTyped()
+    {
+        for (const VCardFields::Typed& t : VCardFields::kTyped) {
+            const QString v = take(t.column);
+            if (v.isEmpty())
+                continue;
+            const QString property = QLatin1String(t.property);
+            const char* extra = property == QLatin1String("EMAIL") ? "INTERNET" : nullptr;
+            QString types = QLatin1String(t.types);
+            if (property == QLatin1String("TEL") && !types.contains(QLatin1String("fax")) &&
+                (types == QLatin1String("work") || types == QLatin1String("home")))
+                types += QLatin1String(",voice");
+            card_.add(property + card_.types(types, extra) + field(MainCol::name(t.column)),
+                      escape(v));
+        }
+    }
+
+    // The picture: the contact's own, or the file FOTOLINK names; a link to a
+    // file that cannot be read stays among the other values.
+    void addPhoto()
+    {
+        QByteArray photo = contact_.photo;
+        QString photoType = contact_.photoType;
+        const QString link = take(MainCol::FOTOLINK);
+        if (photo.isEmpty() && !link.isEmpty()) {
+            QFile file(link);
+            if (file.open(QIODevice::ReadOnly)) {
+                photo = file.readAll();
+                photoType = QFileInfo(link).suffix();
+            }
+            if (photo.isEmpty())
+                placed_.remove(MainCol::name(MainCol::FOTOLINK));
         }
         if (photo.isEmpty())
-            placed.remove(QStringLiteral("FOTOLINK"));
-    }
-    if (!photo.isEmpty()) {
+            return;
         const QString type = imageType(photoType);
-        if (version == Version::V30)
-            card.addRaw("PHOTO;ENCODING=b;TYPE=" + type.toUpper().toLatin1() + ':' +
-                        photo.toBase64());
+        if (version_ == Version::V30)
+            card_.addRaw("PHOTO;ENCODING=b;TYPE=" + type.toUpper().toLatin1() + ':' +
+                         photo.toBase64());
         else
-            card.addRaw("PHOTO:data:image/" + type.toLatin1() + ";base64," + photo.toBase64());
+            card_.addRaw("PHOTO:data:image/" + type.toLatin1() + ";base64," + photo.toBase64());
     }
 
     // Every other value, so that nothing is lost on the way back.
-    for (auto it = contact.values.cbegin(); it != contact.values.cend(); ++it) {
-        if (placed.contains(it.key()) || it.key() == QLatin1String("NUM_MAIN") ||
-            it.key() == QLatin1String("GR_NUM") || it.key() == QLatin1String("MARKED"))
-            continue;
-        const QString v = it.value().typeId() == QMetaType::QDate
-                              ? it.value().toDate().toString(Qt::ISODate)
-                              : it.value().toString();
-        if (!v.isEmpty())
-            card.add(kOwnPrefix + it.key() + eol(v), escape(v));
+    void addOthers()
+    {
+        for (auto it = contact_.values().cbegin(); it != contact_.values().cend(); ++it) {
+            // The key, the group's key and the mark belong to this database only.
+            if (placed_.contains(it.key()) || MainCol::isOwn(it.key()))
+                continue;
+            const QString v = it.value().typeId() == QMetaType::QDate
+                                  ? it.value().toDate().toString(Qt::ISODate)
+                                  : it.value().toString();
+            if (!v.isEmpty())
+                card_.add(VCardFields::kOwnPrefix + it.key() + eol(v), escape(v));
+        }
     }
-    card.addRaw("END:VCARD");
-    return card.take();
+
+    const Contact& contact_;
+    Version version_;
+    CardText card_;
+    QSet<QString> placed_;
+};
+
+} // namespace
+
+QByteArray card(const Contact& contact, Version version)
+{
+    return CardBuilder(contact, version).build();
 }
 
 } // namespace VCardWriter

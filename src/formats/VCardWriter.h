@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/ContactRecord.h"
+#include "contact/Contact.h"
 
 #include <QByteArray>
 
@@ -21,7 +21,7 @@ enum class Version
 // One card. The record's picture, when it has one, is embedded; otherwise
 // the picture file FOTOLINK names is read and embedded, and a link to a file
 // that cannot be read is kept as X-TELVARI-FOTOLINK.
-QByteArray card(const ContactRecord& contact, Version version);
+QByteArray card(const Contact& contact, Version version);
 
 // A text escaped for a property value: backslash, comma, semicolon and line
 // breaks.
