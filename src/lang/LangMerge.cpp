@@ -133,7 +133,7 @@ QByteArray encode(const QString& text, const QString& encoding, QString* error)
 QString builtinSource(const Merged& merged)
 {
     QString out = QStringLiteral("// Made by the build from the Russian language fragments.\n\n"
-                                 "#include \"BuiltinTexts.h\"\n\n"
+                                 "#include \"lang/BuiltinTexts.h\"\n\n"
                                  "const QHash<QString, QString>& BuiltinMiscTexts()\n{\n"
                                  "    static const QHash<QString, QString> texts{\n");
     if (const Section* misc = merged.section(QStringLiteral("Misc")))
