@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "card/Edit.h"
 #include "card/RefBook.h"
 #include "card/RefBookUse.h"
@@ -13,6 +14,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -480,7 +482,7 @@ void TestCard::ringDialsFromAFilledPhoneColumnOnly()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TDBGridEh* g = w.DBGridEh1;
+    TDBGridEh* g = child<TDBGridEh>(&w, "DBGridEh1");
     g->setFocus();
     QCOMPARE(w.focusedGrid(), g);
     int dialogs = 0;
@@ -490,17 +492,17 @@ void TestCard::ringDialsFromAFilledPhoneColumnOnly()
     };
     dm_->TabMain.first();
     g->setCurrentIndex(g->model()->index(0, g->columnOf("JOB_TEL1")));
-    w.acRing->trigger();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(launcher_->requests.back().target, QStringLiteral("tel:+7 (495) 123-45-67"));
     QCOMPARE(dialogs, 0);
     g->setCurrentIndex(g->model()->index(0, g->columnOf("FAM")));
-    w.acRing->trigger();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(dialogs, 1);
     g->setCurrentIndex(g->model()->index(0, g->columnOf("JOB_TEL2"))); // empty
-    w.acRing->trigger();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(dialogs, 2);
-    w.TreeViewMain->setFocus();
-    w.acRing->trigger();
+    child<QTreeWidget>(&w, "TreeViewMain")->setFocus();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(dialogs, 3);
     FormMain = nullptr;
 }

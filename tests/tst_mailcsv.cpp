@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "formats/MailCsv.h"
 #include "main/Main.h"
 #include "output/ExportU.h"
@@ -9,6 +10,7 @@
 #include "platform/Cp1251.h"
 #include "ui/IniLang.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLocale>
 #include <QToolButton>
@@ -196,7 +198,7 @@ void TestMailCsv::exportCommandShowsTheWindow()
         shown = w;
         return 0;
     };
-    main.acExport->trigger();
+    child<QAction>(&main, "acExport")->trigger();
     QCOMPARE(shown, form_.get());
     QCOMPARE(form_->windowTitle(), QString("FormExport"));
 }

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "app/Startup.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
@@ -18,6 +19,7 @@
 #include "ui/IniLang.h"
 #include "ui/PickListDelegate.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -511,7 +513,8 @@ void TestScheduler::menuCommands()
         return 0;
     };
     for (QAction* a :
-         {main->acScheduler, main->acSchedulerAdd, main->acSchedulerEdit, main->acMessage}) {
+         {child<QAction>(main, "acScheduler"), child<QAction>(main, "acSchedulerAdd"),
+          child<QAction>(main, "acSchedulerEdit"), child<QAction>(main, "acMessage")}) {
         QVERIFY(a->isEnabled());
         a->trigger();
         dm_->TabScheduler.cancel();

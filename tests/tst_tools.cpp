@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "data/DMUnit.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
@@ -312,17 +313,17 @@ void TestTools::mainWindowOpensItAndLeavesTheServiceAlone()
         shown = window;
         return 0;
     };
-    QVERIFY(main->acTools->isEnabled());
-    main->acTools->trigger();
+    QVERIFY(child<QAction>(main, "acTools")->isEnabled());
+    child<QAction>(main, "acTools")->trigger();
     QCOMPARE(shown, static_cast<QObject*>(w_.get()));
 
     // While a service runs the journal check does not attach to the database.
     dm_->IBPhones.close();
     dm_->ServiceRunning = true;
-    main->DataUpdateTimerTimer();
+    tick(child<QTimer>(main, "DataUpdateTimer"));
     QVERIFY(!dm_->IBPhones.connected());
     dm_->ServiceRunning = false;
-    main->DataUpdateTimerTimer();
+    tick(child<QTimer>(main, "DataUpdateTimer"));
     QVERIFY(dm_->IBPhones.connected());
     QVERIFY(prompts_->messages.empty());
     delete main;
