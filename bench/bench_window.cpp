@@ -128,8 +128,8 @@ QTreeWidgetItem* groupNode(int group)
 
 void search(const QString& text)
 {
-    FormSearch->EditSchStr->setText(text);
-    FormSearch->BitBtn3->click();
+    child<QLineEdit>(FormSearch, "EditSchStr")->setText(text);
+    child<QPushButton>(FormSearch, "BitBtn3")->click();
 }
 
 void report(const QString& name, const Figures& f)

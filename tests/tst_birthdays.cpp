@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "options/Options.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
@@ -336,12 +337,12 @@ void TestBirthdays::optionsRoundTrip()
     MemoryCredentialStore store;
     TFormOptions options;
     options.show();
-    QVERIFY(options.cbBirthdays->isChecked());
-    QCOMPARE(options.seBirthdayDays->value(), 7);
-    QVERIFY(!options.seBirthdayDays->accessibleName().isEmpty());
-    options.cbBirthdays->setChecked(false);
-    options.seBirthdayDays->setValue(14);
-    options.SaveBirthdayOptions();
+    QVERIFY(child<QCheckBox>(&options, "cbBirthdays")->isChecked());
+    QCOMPARE(child<QSpinBox>(&options, "seBirthdayDays")->value(), 7);
+    QVERIFY(!child<QSpinBox>(&options, "seBirthdayDays")->accessibleName().isEmpty());
+    child<QCheckBox>(&options, "cbBirthdays")->setChecked(false);
+    child<QSpinBox>(&options, "seBirthdayDays")->setValue(14);
+    child<QPushButton>(&options, "BitBtn1")->click();
     const BirthdaySettings s = BirthdaySettings::read(settings());
     QVERIFY(!s.on);
     QCOMPARE(s.days, 14);

@@ -332,13 +332,13 @@ void TestEvents::refreshOptionIsKeptAndTakesEffectAtOnce()
     MemoryCredentialStore store;
     TFormOptions options;
     options.show();
-    QVERIFY(!options.cbRefreshOnNotice->isChecked());
-    options.cbRefreshOnNotice->setChecked(true);
-    options.BitBtn1->click();
+    QVERIFY(!child<QCheckBox>(&options, "cbRefreshOnNotice")->isChecked());
+    child<QCheckBox>(&options, "cbRefreshOnNotice")->setChecked(true);
+    child<QPushButton>(&options, "BitBtn1")->click();
     QVERIFY(dm_->RefreshOnNotice);
     TFormOptions again;
     again.show();
-    QVERIFY(again.cbRefreshOnNotice->isChecked());
+    QVERIFY(child<QCheckBox>(&again, "cbRefreshOnNotice")->isChecked());
     TDM fresh;
     fresh.LoadSettings();
     QVERIFY(fresh.RefreshOnNotice);

@@ -192,7 +192,7 @@ void TestLanguage::storedChoiceAtStart()
 
     // A picture of the window applies and stores its language.
     if (offered) {
-        FormLanguageChoice->ImageLngUSA->click();
+        child<QToolButton>(FormLanguageChoice, "ImageLngUSA")->click();
         QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Datensatz hinzufügen"));
         QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::German));
     }
@@ -265,11 +265,12 @@ void TestLanguage::twoNotesWithTheirOwnTexts()
     QCOMPARE(notes[0]->pos(), notes[1]->pos()); // both centred, one over the other
     QVERIFY(notes[0]->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(notes[0]->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(notes[0]->StaticText1->toolTip(), QStringLiteral("Close the note"));
-    QVERIFY(notes[0]->Memo1->toPlainText().isEmpty());
-    notes[0]->Memo1->setPlainText("first");
-    notes[1]->Memo1->setPlainText("second");
-    QCOMPARE(notes[0]->Memo1->toPlainText(), QStringLiteral("first"));
+    QCOMPARE(child<QToolButton>(notes[0], "StaticText1")->toolTip(),
+             QStringLiteral("Close the note"));
+    QVERIFY(child<QPlainTextEdit>(notes[0], "Memo1")->toPlainText().isEmpty());
+    child<QPlainTextEdit>(notes[0], "Memo1")->setPlainText("first");
+    child<QPlainTextEdit>(notes[1], "Memo1")->setPlainText("second");
+    QCOMPARE(child<QPlainTextEdit>(notes[0], "Memo1")->toPlainText(), QStringLiteral("first"));
 
     // Dragging the strip moves the note; its "X" closes it for good.
     const QPoint before = notes[1]->pos();
@@ -280,12 +281,12 @@ void TestLanguage::twoNotesWithTheirOwnTexts()
     QTest::mouseRelease(notes[1], Qt::LeftButton, {}, QPoint(70, 30));
     QCOMPARE(notes[1]->pos(), before + QPoint(30, 20));
     QPointer<TFormStickyMarks> first = notes[0];
-    first->StaticText1->click();
+    child<QToolButton>(first, "StaticText1")->click();
     QTRY_VERIFY(!first);
     child<QAction>(FormMain, "acStickyMarks")->trigger(); // a new note is empty
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* n = qobject_cast<TFormStickyMarks*>(w); n && n->isVisible() && n != notes[1])
-            QVERIFY(n->Memo1->toPlainText().isEmpty());
+            QVERIFY(child<QPlainTextEdit>(n, "Memo1")->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestLanguage)

@@ -127,7 +127,7 @@ QString TestMailCsv::exportTo(const QString& name)
 {
     const QString path = QDir(db_->folder()).filePath(name);
     prompts_->fileAnswers.push_back(path);
-    form_->BitBtnExport->click();
+    child<QToolButton>(form_.get(), "BitBtnExport")->click();
     return path;
 }
 
@@ -178,11 +178,11 @@ void TestMailCsv::exportTwiceReplacesTheFile()
 void TestMailCsv::failuresSayExportError()
 {
     // Cancelled at once: no file name yet.
-    form_->BitBtnExport->click();
+    child<QToolButton>(form_.get(), "BitBtnExport")->click();
     QCOMPARE(prompts_->texts(), QStringList{"Export Error "});
     // Cancelled after an earlier export: the earlier name.
     const QString earlier = exportTo("earlier.csv");
-    form_->BitBtnExport->click();
+    child<QToolButton>(form_.get(), "BitBtnExport")->click();
     QCOMPARE(prompts_->texts().last(), "Export Error " + earlier);
     // A folder that does not exist.
     const QString bad = exportTo("none/x.csv");

@@ -212,12 +212,12 @@ void TestRecords::contactSearch()
     prompts_->onExec = [&](QObject* window) -> int {
         auto* dialog = qobject_cast<TFormSearch*>(window);
         dialog->show();
-        emptied = dialog->EditSchStr->text().isEmpty();
-        dialog->EditSchStr->setText(text);
-        dialog->BitBtn3->click();
+        emptied = child<QLineEdit>(dialog, "EditSchStr")->text().isEmpty();
+        child<QLineEdit>(dialog, "EditSchStr")->setText(text);
+        child<QPushButton>(dialog, "BitBtn3")->click();
         return 1;
     };
-    FormSearch->EditSchStr->setText("left over");
+    child<QLineEdit>(FormSearch, "EditSchStr")->setText("left over");
     child<QAction>(w_, "acSearch")->trigger();
     QVERIFY(emptied);
     QCOMPARE(surnames(), found);
@@ -229,8 +229,8 @@ void TestRecords::taskSearchIsCaseSensitive()
 {
     const auto search = [&](const QString& text) {
         FormSchSearch->show();
-        FormSchSearch->EditSchStr->setText(text);
-        FormSchSearch->BitBtn3->click();
+        child<QLineEdit>(FormSchSearch, "EditSchStr")->setText(text);
+        child<QPushButton>(FormSchSearch, "BitBtn3")->click();
         dac::Table& t = dm_->TabScheduler;
         if (!QTest::qWaitFor([&t] { return !dac::Reader::of(t)->busy(); }, 5000))
             return -1;
