@@ -84,14 +84,14 @@ void TestStartup::progressBarSteps()
 {
     TFormSplash splash;
     QList<int> seen;
-    auto record = [&] { seen << splash.ProgressBar1->value(); };
+    auto record = [&] { seen << child<QProgressBar>(&splash, "ProgressBar1")->value(); };
     const std::vector<Startup::WindowEntry> table{
         {"A", 20, record}, {"B", 20, record}, {"C", 20, record}, {"D", 0, record},
         {"E", 20, record}, {"F", 20, record}, {"G", 20, record}, {"H", 10, record},
     };
     Startup::createWindows(table, &splash);
     QCOMPARE(seen, (QList<int>{20, 40, 60, 60, 80, 100, 100, 100}));
-    QCOMPARE(splash.ProgressBar1->orientation(), Qt::Vertical);
+    QCOMPARE(child<QProgressBar>(&splash, "ProgressBar1")->orientation(), Qt::Vertical);
     QCOMPARE(splash.size(), QSize(215, 368));
 }
 
