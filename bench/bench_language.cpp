@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     bool english = false;
     const double ours = medianMs(11, [&] {
         english = !english;
-        FormMain->LoadLanguage(english ? Language::English : Language::German);
+        FormMain->applyLanguage(english ? Language::English : Language::German);
     });
     const double bare = medianMs(11, [&] {
         bareFetch(dm, QStringLiteral("select * from MAIN"), 100);

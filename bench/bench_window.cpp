@@ -19,6 +19,7 @@
 #include "ui/DBGrid.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -29,6 +30,15 @@
 #include <QTreeWidget>
 
 namespace {
+
+// The main window's widget with this stored name.
+template <typename T> T* child(QObject* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the window has no %s", name);
+    return found;
+}
 
 QTextStream out(stdout);
 
@@ -54,7 +64,7 @@ struct FirstScreen
 {
     explicit FirstScreen(TDM& dm) : dm_(dm)
     {
-        model_ = FormMain->DBGridEh1->model();
+        model_ = child<TDBGridEh>(FormMain, "DBGridEh1")->model();
         connection_ = QObject::connect(model_, &QAbstractItemModel::modelReset, [this] {
             if (dm_.TabMain.active())
                 reset_ = true;
@@ -102,7 +112,7 @@ Figures throughWindow(TDM& dm, const std::function<void()>& command)
 
 QToolButton* letterButton(const QString& letter)
 {
-    for (QToolButton* b : FormMain->dfsToolBar3->letterButtons)
+    for (QToolButton* b : child<TLetterBar>(FormMain, "dfsToolBar3")->letterButtons)
         if (b->text().remove(QLatin1Char('&')) == letter)
             return b;
     qFatal("no letter button %s", qPrintable(letter));
@@ -110,7 +120,7 @@ QToolButton* letterButton(const QString& letter)
 
 QTreeWidgetItem* groupNode(int group)
 {
-    for (QTreeWidgetItemIterator it(FormMain->TreeViewMain); *it; ++it)
+    for (QTreeWidgetItemIterator it(child<QTreeWidget>(FormMain, "TreeViewMain")); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toInt() == group)
             return *it;
     qFatal("no group %d in the tree", group);
@@ -118,8 +128,8 @@ QTreeWidgetItem* groupNode(int group)
 
 void search(const QString& text)
 {
-    FormSearch->EditSchStr->setText(text);
-    FormSearch->BitBtn3->click();
+    child<QLineEdit>(FormSearch, "EditSchStr")->setText(text);
+    child<QPushButton>(FormSearch, "BitBtn3")->click();
 }
 
 void report(const QString& name, const Figures& f)
@@ -147,7 +157,8 @@ void run(int n)
     FormMain->show();
     {
         FirstScreen screen(dm);
-        while (FormMain->DBGridEh1->model()->rowCount() <= 1 && dm.TabMain.canFetchMore())
+        while (child<TDBGridEh>(FormMain, "DBGridEh1")->model()->rowCount() <= 1 &&
+               dm.TabMain.canFetchMore())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     out << "connect to the main window's first screen: " << start.elapsed() << " ms\n";
@@ -155,7 +166,7 @@ void run(int n)
         << qSetFieldWidth(16) << "first screen ms"
         << "thread held ms" << qSetFieldWidth(0) << "\n";
 
-    QToolButton* all = FormMain->dfsToolBar3->ToolButtonAll;
+    QToolButton* all = child<TLetterBar>(FormMain, "dfsToolBar3")->ToolButtonAll;
     auto showAll = [&] { throughWindow(dm, [&] { all->click(); }); };
     showAll(); // the first command of all pays for what is made once
     report(QStringLiteral("letter К"), throughWindow(dm, [&] { letterButton("К")->click(); }));
@@ -163,12 +174,14 @@ void run(int n)
     report(QStringLiteral("rare letter Щ (no contact)"),
            throughWindow(dm, [&] { letterButton("Щ")->click(); }));
     showAll();
-    FormMain->TreeViewMain->setCurrentItem(FormMain->TreeViewMain->topLevelItem(0));
-    FormMain->acTreeFullExpand->trigger();
+    auto* tree = child<QTreeWidget>(FormMain, "TreeViewMain");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    child<QAction>(FormMain, "acTreeFullExpand")->trigger();
     spin(200); // the tree reports its choice after a delay
     showAll();
-    report(QStringLiteral("group 3"),
-           throughWindow(dm, [&] { FormMain->TreeViewMainChange(groupNode(3)); }));
+    // The tree reports a choice once it has settled, 100 ms after it.
+    report(QStringLiteral("group 3 (with the tree's 100 ms)"),
+           throughWindow(dm, [&] { tree->setCurrentItem(groupNode(3)); }));
     showAll();
     report(QStringLiteral("search \"ленина, д. 1\""),
            throughWindow(dm, [&] { search(QStringLiteral("ленина, д. 1")); }));
@@ -176,7 +189,7 @@ void run(int n)
     report(QStringLiteral("search, no match"),
            throughWindow(dm, [&] { search(QStringLiteral("нет такого нигде")); }));
     showAll();
-    TDBGridEh* grid = FormMain->DBGridEh1;
+    TDBGridEh* grid = child<TDBGridEh>(FormMain, "DBGridEh1");
     report(QStringLiteral("title click (Фамилия)"), throughWindow(dm, [&] {
                emit grid->horizontalHeader()->sectionClicked(grid->columnOf("FAM"));
            }));

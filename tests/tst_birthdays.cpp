@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "options/Options.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
@@ -211,22 +212,22 @@ void TestBirthdays::listAtStartAndOnEachNewDay()
     addContact(1, "1980-03-12");
     scheduler_->runBirthdayCheck(); // at start
     QVERIFY(FormBirthdays->isVisible());
-    QAbstractItemModel* rows = FormBirthdays->ListBirthdays->model();
+    QAbstractItemModel* rows = child<QTableView>(FormBirthdays, "ListBirthdays")->model();
     QCOMPARE(rows->rowCount(), 1);
     QCOMPARE(rows->index(0, 2).data().toInt(), 46);
-    FormBirthdays->BitBtn1->click();
+    child<QPushButton>(FormBirthdays, "BitBtn1")->click();
     QVERIFY(!FormBirthdays->isVisible());
 
     setClock(QDate(2026, 3, 10), 10);
-    scheduler_->TimerSchedulerTimer(); // the same day: not listed again
+    tick(child<QTimer>(scheduler_, "TimerScheduler")); // the same day: not listed again
     QVERIFY(!FormBirthdays->isVisible());
 
     setClock(QDate(2026, 3, 11), 0);
-    scheduler_->TimerSchedulerTimer(); // a new day
+    tick(child<QTimer>(scheduler_, "TimerScheduler")); // a new day
     QVERIFY(FormBirthdays->isVisible());
 
     setClock(QDate(2026, 3, 13), 0);
-    scheduler_->TimerSchedulerTimer(); // nothing to come: hidden
+    tick(child<QTimer>(scheduler_, "TimerScheduler")); // nothing to come: hidden
     QVERIFY(!FormBirthdays->isVisible());
     QVERIFY(prompts_->messages.empty());
 }
@@ -238,15 +239,15 @@ void TestBirthdays::reminderOnceOnTheDay()
     scheduler_->runBirthdayCheck();
     QCOMPARE(reminders().size(), 1);
     TFormMessage* w = reminders()[0];
-    QCOMPARE(w->lbTask->text(), QString("Иванов Пётр"));
-    QCOMPARE(w->lbTime->text(), QString("46"));
-    QCOMPARE(w->lbDesc->text(), QString("+7 900 1"));
+    QCOMPARE(child<QLabel>(w, "lbTask")->text(), QString("Иванов Пётр"));
+    QCOMPARE(child<QLabel>(w, "lbTime")->text(), QString("46"));
+    QCOMPARE(child<QLabel>(w, "lbDesc")->text(), QString("+7 900 1"));
     QCOMPARE(launcher_->count(Kind::PlaySound), 1);
-    w->BitBtn1->click();
+    child<QPushButton>(w, "BitBtn1")->click();
 
     // Every later check of the day, and a restart on the same day, stay quiet.
     setClock(QDate(2026, 3, 10), 12);
-    scheduler_->TimerSchedulerTimer();
+    tick(child<QTimer>(scheduler_, "TimerScheduler"));
     delete scheduler_;
     scheduler_ = FormScheduler = new TFormScheduler;
     scheduler_->runBirthdayCheck();
@@ -256,16 +257,16 @@ void TestBirthdays::reminderOnceOnTheDay()
     // A contact whose birthday is today, added later on the day, is reminded of.
     addContact(3, "1990-03-10", "Сидоров");
     setClock(QDate(2026, 3, 10), 13);
-    scheduler_->TimerSchedulerTimer();
+    tick(child<QTimer>(scheduler_, "TimerScheduler"));
     QCOMPARE(reminders().size(), 1);
-    QCOMPARE(reminders()[0]->lbTask->text(), QString("Сидоров Пётр"));
+    QCOMPARE(child<QLabel>(reminders()[0], "lbTask")->text(), QString("Сидоров Пётр"));
 
     // The next day brings the next birthday.
     setClock(QDate(2026, 3, 11), 0);
-    scheduler_->TimerSchedulerTimer();
+    tick(child<QTimer>(scheduler_, "TimerScheduler"));
     QCOMPARE(reminders().size(), 2);
-    QCOMPARE(reminders()[1]->lbTask->text(), QString("Петров Пётр"));
-    QCOMPARE(reminders()[1]->lbDesc->text(), QString());
+    QCOMPARE(child<QLabel>(reminders()[1], "lbTask")->text(), QString("Петров Пётр"));
+    QCOMPARE(child<QLabel>(reminders()[1], "lbDesc")->text(), QString());
 }
 
 void TestBirthdays::manyBirthdaysRaiseAFewWindows()
@@ -274,10 +275,10 @@ void TestBirthdays::manyBirthdaysRaiseAFewWindows()
     for (int key = 1; key <= many; ++key)
         addContact(key, "1980-03-10");
     scheduler_->runBirthdayCheck();
-    QCOMPARE(FormBirthdays->ListBirthdays->model()->rowCount(), many);
+    QCOMPARE(child<QTableView>(FormBirthdays, "ListBirthdays")->model()->rowCount(), many);
     QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
     setClock(QDate(2026, 3, 10), 10);
-    scheduler_->TimerSchedulerTimer();
+    tick(child<QTimer>(scheduler_, "TimerScheduler"));
     QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
 }
 
@@ -289,7 +290,7 @@ void TestBirthdays::withoutTheIndexOnlyTheDaysFirstCheckReads()
     scheduler_->runBirthdayCheck();
     addContact(2, "1990-03-10");
     setClock(QDate(2026, 3, 10), 10);
-    scheduler_->TimerSchedulerTimer();
+    tick(child<QTimer>(scheduler_, "TimerScheduler"));
     const int sameDay = int(reminders().size());
     TestDb::execIn(*dm_, "alter index IDX_MAIN_BIRTHDAY active");
     dm_->IBTrMain.commitRetaining();
@@ -305,7 +306,7 @@ void TestBirthdays::optionOffShowsNothing()
     QVERIFY(off.write(settings()));
     scheduler_->runBirthdayCheck();
     setClock(QDate(2026, 3, 10), 10);
-    scheduler_->TimerSchedulerTimer();
+    tick(child<QTimer>(scheduler_, "TimerScheduler"));
     QVERIFY(!FormBirthdays->isVisible());
     QCOMPARE(reminders().size(), 0);
     QCOMPARE(launcher_->count(Kind::PlaySound), 0);
@@ -316,18 +317,18 @@ void TestBirthdays::dialButton()
     addContact(1, "1980-03-10", "Иванов", "+7 900 1", "+7 495 2");
     addContact(2, "1980-03-11", "Петров");
     scheduler_->runBirthdayCheck();
-    QToolButton* dial = FormBirthdays->BtnDial;
+    QToolButton* dial = child<QToolButton>(FormBirthdays, "BtnDial");
     QVERIFY(!dial->accessibleName().isEmpty());
     QVERIFY(dial->isEnabled()); // the first contact is chosen
     dial->click();
     QCOMPARE(launcher_->requests.back().target, QString("tel:+7 900 1"));
     dial->menu()->actions()[1]->trigger();
     QCOMPARE(launcher_->requests.back().target, QString("tel:+7 495 2"));
-    QTableView* list = FormBirthdays->ListBirthdays;
+    QTableView* list = child<QTableView>(FormBirthdays, "ListBirthdays");
     list->setCurrentIndex(list->model()->index(1, 0));
     QVERIFY(!dial->isEnabled()); // no number
     list->setCurrentIndex(list->model()->index(0, 0));
-    FormBirthdays->ListBirthdaysDblClick();
+    emit list->doubleClicked(list->currentIndex());
     QCOMPARE(launcher_->count(Kind::OpenUrl), 3);
 }
 
@@ -336,12 +337,12 @@ void TestBirthdays::optionsRoundTrip()
     MemoryCredentialStore store;
     TFormOptions options;
     options.show();
-    QVERIFY(options.cbBirthdays->isChecked());
-    QCOMPARE(options.seBirthdayDays->value(), 7);
-    QVERIFY(!options.seBirthdayDays->accessibleName().isEmpty());
-    options.cbBirthdays->setChecked(false);
-    options.seBirthdayDays->setValue(14);
-    options.SaveBirthdayOptions();
+    QVERIFY(child<QCheckBox>(&options, "cbBirthdays")->isChecked());
+    QCOMPARE(child<QSpinBox>(&options, "seBirthdayDays")->value(), 7);
+    QVERIFY(!child<QSpinBox>(&options, "seBirthdayDays")->accessibleName().isEmpty());
+    child<QCheckBox>(&options, "cbBirthdays")->setChecked(false);
+    child<QSpinBox>(&options, "seBirthdayDays")->setValue(14);
+    child<QPushButton>(&options, "BitBtn1")->click();
     const BirthdaySettings s = BirthdaySettings::read(settings());
     QVERIFY(!s.on);
     QCOMPARE(s.days, 14);

@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "card/Edit.h"
 #include "card/RefBook.h"
 #include "card/RefBookUse.h"
@@ -13,6 +14,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -138,14 +140,14 @@ void TestCard::boxesShowAndChangeOneValue()
     QCOMPARE(box<TDBEdit>("DBEdit19")->text(), QStringLiteral("Сидоров"));
     box<TDBDateEdit>("DBDateEdit1")->pick(QDate(1990, 2, 3));
     QCOMPARE(box<TDBDateEdit>("DBDateEdit3")->text(), QStringLiteral("03.02.1990"));
-    card_->BitBtn1->click();
+    child<QPushButton>(card_, "BitBtn1")->click();
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Browse);
     dm_->IBTrMain.commitRetaining();
     auto other = db_->openCopy();
     QCOMPARE(other->TabMain.fieldByName("FAM")->asString(), QStringLiteral("Сидоров"));
     QCOMPARE(other->TabMain.fieldByName("BITHDAY")->value().toDate(), QDate(1990, 2, 3));
     // Navigating follows the table's current row.
-    card_->DBNavigator1->click(TDBNavigator::Next);
+    child<TDBNavigator>(card_, "DBNavigator1")->click(TDBNavigator::Next);
     QCOMPARE(box<TDBEdit>("DBEdit32")->text(), QStringLiteral("Петров"));
     QVERIFY(box<TDBEdit>("DBEdit38")->text().isEmpty());
 }
@@ -157,7 +159,7 @@ void TestCard::typingPutsTheRowIntoEdit()
     type(box<TDBEdit>("DBEdit33"), "Павел");
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
     QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Павел"));
-    card_->BitBtn2->click(); // "Отмена" discards
+    child<QPushButton>(card_, "BitBtn2")->click(); // "Отмена" discards
     QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Пётр"));
     QCOMPARE(box<TDBEdit>("DBEdit33")->text(), QStringLiteral("Пётр"));
     QCOMPARE(box<TDBEdit>("DBEdit32")->maxLength(), 30);
@@ -202,7 +204,7 @@ void TestCard::longStoredValueIsShownAndSavedWhole()
         type(box<TDBEdit>("DBEdit33"), typedName);
     if (!typedSurname.isEmpty())
         type(surname, typedSurname);
-    card_->BitBtn1->click();
+    child<QPushButton>(card_, "BitBtn1")->click();
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Browse);
     dm_->IBTrMain.commitRetaining();
     QCOMPARE(db_->openCopy()->TabMain.fieldByName("FAM")->asString(), saved);
@@ -258,7 +260,7 @@ void TestCard::photoCases()
         prompts_->messages.clear();
         card_->hide();
         card_->show();
-        const QPixmap pm = card_->ImageFoto->pixmap();
+        const QPixmap pm = child<QLabel>(card_, "ImageFoto")->pixmap();
         QVERIFY2(pm.isNull() != c.shown, qPrintable(c.path));
         QVERIFY2(prompts_->messages.empty() != c.reported, qPrintable(c.path));
         if (c.shown) // at its own size, centred and cut: the red band across the middle
@@ -271,10 +273,10 @@ void TestCard::photoPathIsCutTo200()
     card_->show();
     const QString longPath = "/" + QString(250, 'p') + ".jpg";
     prompts_->fileAnswers.push_back(longPath);
-    card_->AddPhoto1Click();
+    child<QAction>(card_, "AddPhoto1")->trigger();
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
     QCOMPARE(fieldText("FOTOLINK"), longPath.left(200));
-    QVERIFY(card_->ImageFoto->pixmap().isNull());
+    QVERIFY(child<QLabel>(card_, "ImageFoto")->pixmap().isNull());
 }
 
 void TestCard::delPhotoThenCancelRestoresThePath()
@@ -283,10 +285,10 @@ void TestCard::delPhotoThenCancelRestoresThePath()
     dm_->IBTrMain.commit();
     dm_->openTables();
     card_->show();
-    card_->DelPhoto1Click();
+    child<QAction>(card_, "DelPhoto1")->trigger();
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
     QVERIFY(fieldText("FOTOLINK").isEmpty());
-    card_->BitBtn2Click();
+    child<QPushButton>(card_, "BitBtn2")->click();
     QCOMPARE(fieldText("FOTOLINK"), QStringLiteral("/photos/ivanov.jpg"));
 }
 
@@ -299,13 +301,13 @@ void TestCard::copyCarriesEveryFieldButTheKey()
             v.push_back(dm_->TabMain.field(i)->value());
         return v;
     }();
-    card_->btDouble->click();
+    child<QToolButton>(card_, "btDouble")->click();
     QVERIFY(prompts_->messages.empty()); // nothing pending: no question
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Insert);
     QVERIFY(dm_->TabMain.fieldByName("NUM_MAIN")->asInteger() > 2);
     for (int i = 1; i < dm_->TabMain.fieldCount(); ++i)
         QCOMPARE(dm_->TabMain.field(i)->value(), before[std::size_t(i)]);
-    card_->BitBtn1->click();
+    child<QPushButton>(card_, "BitBtn1")->click();
     dac::Query q;
     q.setTransaction(&dm_->IBTrMain);
     q.sql = "select count(*) from MAIN where FAM = 'Иванов' and GR_NUM = 2 and MARKED = 1";
@@ -328,7 +330,7 @@ void TestCard::copyOfAPendingEditAsksFirst()
     card_->show();
     type(box<TDBEdit>("DBEdit32"), "Иванова");
     prompts_->answers.push_back(answer);
-    card_->btDouble->click();
+    child<QToolButton>(card_, "btDouble")->click();
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     QCOMPARE(prompts_->messages[0].caption, QStringLiteral("Message"));
     QCOMPARE(prompts_->messages[0].text,
@@ -351,14 +353,14 @@ void TestCard::pickingFromABook()
         picker->show();
         caption = picker->windowTitle();
         DM->TabJobPost.locate("Jp_num", 1);
-        picker->DBGridEh1DblClick();
+        emit child<TDBGridEh>(picker, "DBGridEh1")->gridDblClick();
         return 1;
     };
     post->button()->click();
     QCOMPARE(caption, QStringLiteral("Должность"));
     QCOMPARE(post->text(), QStringLiteral("Директор"));
     QCOMPARE(fieldText("JOB_POST"), QStringLiteral("Директор"));
-    card_->BitBtn1->click();
+    child<QPushButton>(card_, "BitBtn1")->click();
     // Renaming the entry later changes no contact.
     dm_->TabJobPost.edit();
     dm_->TabJobPost.fieldByName("JpDesc")->setValue("Генеральный директор");
@@ -380,7 +382,7 @@ void TestCard::pickingNothingChangesNothing()
         auto* picker = qobject_cast<TFormRefBookUse*>(window);
         picker->show();
         DM->TabJobPost.locate("Jp_num", 2);
-        picker->DBGridEh1DblClick();
+        emit child<TDBGridEh>(picker, "DBGridEh1")->gridDblClick();
         return 1;
     };
     post->button()->click();
@@ -392,10 +394,10 @@ void TestCard::bookEditorAddsEntries()
     prompts_->onExec = [](QObject* window) {
         auto* editor = qobject_cast<TFormReferenceBook*>(window);
         editor->show();
-        editor->DBNavigator1->click(TDBNavigator::Insert);
+        child<TDBNavigator>(editor, "DBNavigator1")->click(TDBNavigator::Insert);
         dac::Table& t = DM->TabBusinessLine;
         t.fieldByName("BusinessLineDesc")->setValue(QString(40, QChar(u'Т')));
-        editor->BitBtn1Click();
+        child<QPushButton>(editor, "BitBtn1")->click();
         return 1;
     };
     RefBookShow(RefBook::BusinessLine);
@@ -406,8 +408,10 @@ void TestCard::bookEditorAddsEntries()
     QVERIFY(dm_->TabBusinessLine.fieldByName("Bl_num")->asInteger() > 0);
 
     // Text the code page cannot hold is refused by the grid with a message.
-    QVERIFY(!FormReferenceBook->DBGridEh1->model()->setData(
-        FormReferenceBook->DBGridEh1->model()->index(0, 0), QStringLiteral("😀")));
+    QVERIFY(!child<TDBGridEh>(FormReferenceBook, "DBGridEh1")
+                 ->model()
+                 ->setData(child<TDBGridEh>(FormReferenceBook, "DBGridEh1")->model()->index(0, 0),
+                           QStringLiteral("😀")));
     QVERIFY(prompts_->messages.back().text.contains("😀"));
 }
 
@@ -449,11 +453,12 @@ void TestCard::numberChooser()
 {
     TFormSelectPhone chooser;
     chooser.show();
-    QCOMPARE(chooser.numberButtons.size(), 2);
-    QCOMPARE(chooser.numberButtons[0]->geometry(), QRect(20, 10, 200, 40));
-    QCOMPARE(chooser.numberButtons[1]->geometry().top(), 60);
+    QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+").size(), 2);
+    QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+")[0]->geometry(),
+             QRect(20, 10, 200, 40));
+    QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+")[1]->geometry().top(), 60);
     QCOMPARE(chooser.frameGeometry().height(), 10 + 50 * 2 + 100);
-    chooser.numberButtons[1]->click();
+    childrenNamed<QPushButton>(&chooser, "Phone\\d+")[1]->click();
     QCOMPARE(launcher_->requests.back().target, QStringLiteral("tel:8 916 000"));
     QVERIFY(chooser.isVisible()); // stays open for the next number
 
@@ -463,13 +468,13 @@ void TestCard::numberChooser()
     dm_->TabMain.refresh();
     chooser.hide();
     chooser.show();
-    QCOMPARE(chooser.numberButtons.size(), 9);
-    QCOMPARE(chooser.numberButtons.last()->geometry().top(), 410);
+    QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+").size(), 9);
+    QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+").last()->geometry().top(), 410);
     QCOMPARE(chooser.frameGeometry().height(), 560);
     dm_->TabMain.next();
     chooser.hide();
     chooser.show();
-    QCOMPARE(chooser.numberButtons.size(), 0);
+    QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+").size(), 0);
     QCOMPARE(chooser.frameGeometry().height(), 110);
 }
 
@@ -480,7 +485,7 @@ void TestCard::ringDialsFromAFilledPhoneColumnOnly()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    TDBGridEh* g = w.DBGridEh1;
+    TDBGridEh* g = child<TDBGridEh>(&w, "DBGridEh1");
     g->setFocus();
     QCOMPARE(w.focusedGrid(), g);
     int dialogs = 0;
@@ -490,17 +495,17 @@ void TestCard::ringDialsFromAFilledPhoneColumnOnly()
     };
     dm_->TabMain.first();
     g->setCurrentIndex(g->model()->index(0, g->columnOf("JOB_TEL1")));
-    w.acRing->trigger();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(launcher_->requests.back().target, QStringLiteral("tel:+7 (495) 123-45-67"));
     QCOMPARE(dialogs, 0);
     g->setCurrentIndex(g->model()->index(0, g->columnOf("FAM")));
-    w.acRing->trigger();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(dialogs, 1);
     g->setCurrentIndex(g->model()->index(0, g->columnOf("JOB_TEL2"))); // empty
-    w.acRing->trigger();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(dialogs, 2);
-    w.TreeViewMain->setFocus();
-    w.acRing->trigger();
+    child<QTreeWidget>(&w, "TreeViewMain")->setFocus();
+    child<QAction>(&w, "acRing")->trigger();
     QCOMPARE(dialogs, 3);
     FormMain = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "data/ChangeTriggers.h"
 #include "dataaccess/DbError.h"
 #include "main/LetterBar.h"
@@ -162,8 +163,8 @@ void TestEvents::otherProcessesChangeEnablesUpdate()
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     peerAdds("Соседов");
     QCOMPARE(foreignNoticed(noticed), 1);
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
-    w.dfsToolBar3->tlButtonUpdates->click();
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->click();
     QVERIFY(dm_->TabMain.locate("FAM", "Соседов"));
 
     // A reference book's change by another copy is noticed too.
@@ -185,7 +186,7 @@ void TestEvents::ownChangesAreNotAnotherCopys()
     dm_->TabMain.post(); // commits
     QVERIFY(noticed.wait(kWait));
     QCOMPARE(noticed.first().first().toInt(), 0);
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
 
     // Own and foreign changes in one delivery still count the foreign ones.
     noticed.clear();
@@ -195,7 +196,7 @@ void TestEvents::ownChangesAreNotAnotherCopys()
     dm_->IBTrMain.commitRetaining();
     other->IBTrMain.commit();
     QCOMPARE(foreignNoticed(noticed), 1);
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
 }
 
 void TestEvents::lostAttachmentFallsBackToTheJournal()
@@ -204,7 +205,7 @@ void TestEvents::lostAttachmentFallsBackToTheJournal()
     cut(*dm_);
     peerAdds("Пока-нет-связи");
     // The journal check finds the connection gone and says so once.
-    w.DataUpdateTimerTimer();
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
     QVERIFY(dm_->connectionLost());
     QVERIFY(!dm_->ChangeNoticeListening());
     QCOMPARE(prompts_->messages.size() > 0, true);
@@ -213,16 +214,16 @@ void TestEvents::lostAttachmentFallsBackToTheJournal()
     QVERIFY(dm_->restoreConnection());
     QVERIFY(dm_->ChangeNoticeListening() || started.wait(kWait));
     // The change made meanwhile comes through the journal check...
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
-    w.DataUpdateTimerTimer();
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
-    w.dfsToolBar3->tlButtonUpdates->click();
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->click();
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     // ... and the next one through the events again.
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     peerAdds("Снова-на-связи");
     QCOMPARE(foreignNoticed(noticed), 1);
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
 }
 
 void TestEvents::olderDatabaseGetsTheTriggersOnce()
@@ -273,11 +274,11 @@ void TestEvents::refreshOnNoticeKeepsThePlace()
     w.show();
     dac::Table& t = dm_->TabMain;
     // The group chosen in the tree filters the contacts.
-    QTreeWidgetItem* all = w.TreeViewMain->topLevelItem(0);
+    QTreeWidgetItem* all = child<QTreeWidget>(&w, "TreeViewMain")->topLevelItem(0);
     all->setExpanded(true);
     for (int i = 0; i < all->childCount(); ++i)
         if (all->child(i)->data(0, Qt::UserRole).toInt() == 2)
-            w.TreeViewMain->setCurrentItem(all->child(i));
+            child<QTreeWidget>(&w, "TreeViewMain")->setCurrentItem(all->child(i));
     QTRY_COMPARE(dm_->CurrentGroup, 2);
     QTRY_COMPARE(t.filter(), QStringLiteral("GR_NUM=2"));
     t.close();
@@ -285,8 +286,8 @@ void TestEvents::refreshOnNoticeKeepsThePlace()
     t.open();
     QVERIFY(t.locate("NUM_MAIN", 41));
     QCoreApplication::processEvents();
-    w.DBGridEh1->verticalScrollBar()->setValue(7);
-    const int scroll = w.DBGridEh1->verticalScrollBar()->value();
+    child<TDBGridEh>(&w, "DBGridEh1")->verticalScrollBar()->setValue(7);
+    const int scroll = child<TDBGridEh>(&w, "DBGridEh1")->verticalScrollBar()->value();
     QVERIFY(scroll > 0);
     t.fetchAll();
     const int count = t.recordCount();
@@ -298,11 +299,11 @@ void TestEvents::refreshOnNoticeKeepsThePlace()
     QCOMPARE(t.orderFields(), QStringList{"FAM"});
     QVERIFY(t.filtered());
     QCOMPARE(t.filter(), QStringLiteral("GR_NUM=2"));
-    QCOMPARE(w.DBGridEh1->verticalScrollBar()->value(), scroll);
+    QCOMPARE(child<TDBGridEh>(&w, "DBGridEh1")->verticalScrollBar()->value(), scroll);
     t.fetchAll();
     QCOMPARE(t.recordCount(), count + 1); // the new one of the group is there
     QCOMPARE(t.valueAt(0, t.fieldByName("NUM_MAIN")->index()).toInt(), 500);
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
 }
 
 void TestEvents::refreshOnNoticeLeavesARecordInEdit()
@@ -322,7 +323,7 @@ void TestEvents::refreshOnNoticeLeavesARecordInEdit()
     QCOMPARE(foreignNoticed(noticed), 1);
     QCOMPARE(t.state(), dac::Dataset::State::Edit);
     QCOMPARE(t.fieldByName("NOTES")->asString(), QStringLiteral("набираю"));
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled()); // only told
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled()); // only told
     t.post();
 }
 
@@ -331,13 +332,13 @@ void TestEvents::refreshOptionIsKeptAndTakesEffectAtOnce()
     MemoryCredentialStore store;
     TFormOptions options;
     options.show();
-    QVERIFY(!options.cbRefreshOnNotice->isChecked());
-    options.cbRefreshOnNotice->setChecked(true);
-    options.BitBtn1->click();
+    QVERIFY(!child<QCheckBox>(&options, "cbRefreshOnNotice")->isChecked());
+    child<QCheckBox>(&options, "cbRefreshOnNotice")->setChecked(true);
+    child<QPushButton>(&options, "BitBtn1")->click();
     QVERIFY(dm_->RefreshOnNotice);
     TFormOptions again;
     again.show();
-    QVERIFY(again.cbRefreshOnNotice->isChecked());
+    QVERIFY(child<QCheckBox>(&again, "cbRefreshOnNotice")->isChecked());
     TDM fresh;
     fresh.LoadSettings();
     QVERIFY(fresh.RefreshOnNotice);

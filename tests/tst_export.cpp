@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "formats/TableWriter.h"
 #include "main/Main.h"
 #include "output/GridExport.h"
@@ -12,6 +13,7 @@
 #include "ui/DBGrid.h"
 #include "ui/IniLang.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -115,7 +117,6 @@ void TestExport::init()
     DM = dm_.get();
     w_ = new TFormMain;
     FormMain = w_;
-    w_->FormCreate();
 }
 
 void TestExport::cleanup()
@@ -153,8 +154,8 @@ void TestExport::excelFromAFilteredPage()
     QFETCH(QString, file);
     // Page "Работа", the group filter on group 3, the key column shown and
     // moved to the end, the organisation hidden.
-    w_->PageControl1->setCurrentIndex(1);
-    TDBGridEh* grid = w_->DBGridEh2;
+    child<QTabWidget>(w_, "PageControl1")->setCurrentIndex(1);
+    TDBGridEh* grid = child<TDBGridEh>(w_, "DBGridEh2");
     grid->setColumnVisible(0, true);
     grid->horizontalHeader()->moveSection(0, grid->columnCount() - 1);
     grid->setColumnVisible(grid->columnOf("JOB_ORG"), false);
@@ -162,7 +163,7 @@ void TestExport::excelFromAFilteredPage()
 
     const QString path = QDir(db_->folder()).filePath(file);
     prompts_->fileAnswers.push_back(path);
-    w_->acToExcel->trigger();
+    child<QAction>(w_, "acToExcel")->trigger();
     const QString written = QFileInfo(path).suffix().isEmpty() ? path + ".xls" : path;
     QVERIFY(QFile::exists(written));
     QCOMPARE(prompts_->texts(), QStringList{GetMiscText("M003", "M003")});
@@ -188,8 +189,8 @@ void TestExport::excelFromAFilteredPage()
 
 void TestExport::cancelledDialogWritesNothing()
 {
-    w_->acToExcel->trigger();
-    w_->acToHTML->trigger();
+    child<QAction>(w_, "acToExcel")->trigger();
+    child<QAction>(w_, "acToHTML")->trigger();
     QVERIFY(prompts_->messages.empty());
     QCOMPARE(QDir(db_->folder()).entryList({"*.xls", "*.html"}, QDir::Files), QStringList());
 }
@@ -261,7 +262,7 @@ void TestExport::libreOfficeReadsTheWorkbook()
     if (soffice.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed: the LibreOffice check of the workbook "
               "is skipped; scripts/install-deps.sh installs it");
-    TDBGridEh* grid = w_->DBGridEh5;
+    TDBGridEh* grid = child<TDBGridEh>(w_, "DBGridEh5");
     const QString path = QDir(db_->folder()).filePath("lo.xls");
     QVERIFY(GridExport::writeFile(grid, path, GridExport::Format::Xls));
 
@@ -286,14 +287,14 @@ void TestExport::libreOfficeReadsTheWorkbook()
 void TestExport::htmlHoldsEveryRowEscaped()
 {
     // Two rows selected: every row is still written.
-    w_->PageControl1->setCurrentIndex(4);
-    TDBGridEh* grid = w_->DBGridEh5;
+    child<QTabWidget>(w_, "PageControl1")->setCurrentIndex(4);
+    TDBGridEh* grid = child<TDBGridEh>(w_, "DBGridEh5");
     grid->selectRow(0);
     grid->selectionModel()->select(grid->model()->index(2, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const QString path = QDir(db_->folder()).filePath("page");
     prompts_->fileAnswers.push_back(path);
-    w_->acToHTML->trigger();
+    child<QAction>(w_, "acToHTML")->trigger();
     QCOMPARE(prompts_->texts(), QStringList{GetMiscText("M003", "M003")});
 
     const QByteArray bytes = readFile(path + ".html");
@@ -323,12 +324,13 @@ void TestExport::cancelOrFailureKeepsTheEarlierFile()
     // Cancelled after the first row.
     for (GridExport::Format format :
          {GridExport::Format::Xls, GridExport::Format::Xlsx, GridExport::Format::Html})
-        QVERIFY(!GridExport::writeFile(w_->DBGridEh1, path, format, [](int) { return false; }));
+        QVERIFY(!GridExport::writeFile(child<TDBGridEh>(w_, "DBGridEh1"), path, format,
+                                       [](int) { return false; }));
     QCOMPARE(readFile(path), QByteArray("earlier"));
     // A folder that does not exist: an error, and nothing left behind.
-    QVERIFY_THROWS_EXCEPTION(OutputError,
-                             GridExport::writeFile(w_->DBGridEh1, db_->folder() + "/none/x.xls",
-                                                   GridExport::Format::Xls));
+    QVERIFY_THROWS_EXCEPTION(OutputError, GridExport::writeFile(child<TDBGridEh>(w_, "DBGridEh1"),
+                                                                db_->folder() + "/none/x.xls",
+                                                                GridExport::Format::Xls));
     QCOMPARE(QDir(db_->folder()).entryList({"keep*"}, QDir::Files), QStringList{"keep.xls"});
 }
 

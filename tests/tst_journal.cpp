@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "dataaccess/DbError.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
@@ -102,16 +103,16 @@ void TestJournal::otherCopysChangeIsFoundAndUpdateShowsIt()
     a_->TabMain.fieldByName("FAM")->setValue("Чужой");
     a_->TabMain.post();
 
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
-    w.DataUpdateTimerTimer();
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
-    w.DataUpdateTimerTimer(); // the timer never disables it
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    tick(child<QTimer>(&w, "DataUpdateTimer")); // the timer never disables it
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     QVERIFY(!b_->TabMain.locate("FAM", "Чужой"));
     setClock(10, 7, 0);
-    w.dfsToolBar3->tlButtonUpdates->click();
+    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->click();
     QVERIFY(b_->TabMain.locate("FAM", "Чужой"));
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     QCOMPARE(b_->LastJornalTime, QTime(10, 7, 0, 250));
     DM = nullptr;
 }
@@ -156,19 +157,19 @@ void TestJournal::updateAllDoesNotReportAFoundRowAgain()
     setClock(12, 0, 0);
     a_->TabMain.append();
     a_->TabMain.post();
-    w.DataUpdateTimerTimer();
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     const QTime stamp = b_->LastJornalTime;
-    w.dfsToolBar3->tlButtonUpdateAll->click();
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdateAll->click();
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     QCOMPARE(b_->LastJornalTime, stamp); // "Update All" leaves the stamps
-    w.DataUpdateTimerTimer();
-    QVERIFY(!w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
+    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     setClock(12, 1, 0);
     a_->TabMain.append();
     a_->TabMain.post();
-    w.DataUpdateTimerTimer();
-    QVERIFY(w.dfsToolBar3->tlButtonUpdates->isEnabled());
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
+    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     DM = nullptr;
 }
 
@@ -178,14 +179,14 @@ void TestJournal::unreachableDatabaseIsReportedOnce()
     TFormMain w;
     b_->IBPhones.close();
     b_->IBPhones.databaseName = db_->folder() + "/gone.gdb";
-    for (int tick = 0; tick < 5; ++tick)
-        w.DataUpdateTimerTimer();
+    for (int round = 0; round < 5; ++round)
+        tick(child<QTimer>(&w, "DataUpdateTimer"));
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     b_->IBPhones.databaseName = db_->name();
-    w.DataUpdateTimerTimer(); // reachable again
+    tick(child<QTimer>(&w, "DataUpdateTimer")); // reachable again
     b_->IBPhones.close();
     b_->IBPhones.databaseName = db_->folder() + "/gone.gdb";
-    w.DataUpdateTimerTimer();
+    tick(child<QTimer>(&w, "DataUpdateTimer"));
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     DM = nullptr;
 }

@@ -3,12 +3,14 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "main/Main.h"
 #include "output/LabelLayout.h"
 #include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 #include "ui/DBGrid.h"
 
+#include <QAction>
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -113,7 +115,6 @@ void TestLabels::init()
     DM = dm_.get();
     w_ = new TFormMain;
     FormMain = w_;
-    w_->FormCreate();
     dm_->TabMain.fetchAll();
 }
 
@@ -168,15 +169,15 @@ QString TestLabels::printLabels(const QString& pdf)
         }
         return 0;
     };
-    w_->N26->trigger();
+    child<QAction>(w_, "N26")->trigger();
     prompts_->onExec = nullptr;
     return shown;
 }
 
 void TestLabels::threeSelectedThenOneCurrent()
 {
-    w_->PageControl1->setCurrentIndex(1);
-    TDBGridEh* grid = w_->DBGridEh2;
+    child<QTabWidget>(w_, "PageControl1")->setCurrentIndex(1);
+    TDBGridEh* grid = child<TDBGridEh>(w_, "DBGridEh2");
     dac::Table& t = dm_->TabMain;
     grid->selectRow(2);
     for (int row : {4, 7})
@@ -273,7 +274,7 @@ void TestLabels::boxesStandWhereTheLayoutPutsThem()
     QVERIFY(IniFile(db_->folder() + "/Phones.ini").writeString("Language", "Autoloadlng", stored));
     const LabelLayout layout = stored == "CU" ? LabelLayout::russian() : LabelLayout::other();
     // Every contact of group 2 selected: 26 labels.
-    TDBGridEh* grid = w_->DBGridEh1;
+    TDBGridEh* grid = child<TDBGridEh>(w_, "DBGridEh1");
     dac::Table& t = dm_->TabMain;
     t.applyFilter("GR_NUM = 2");
     t.fetchAll();

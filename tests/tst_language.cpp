@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "app/Startup.h"
 #include "card/Edit.h"
 #include "dataaccess/Query.h"
@@ -104,12 +105,13 @@ void TestLanguage::store(const QString& value)
 
 void TestLanguage::englishReachesWindowsGridsNavigatorsAndGroups()
 {
-    FormMain->acSetLanguageEng->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     QVERIFY(prompts_->messages.empty());
-    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record"));
+    QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Add record"));
     // The translated menus get their Alt letters again.
-    QVERIFY(FormMain->N19->title().contains('&'));
-    QCOMPARE(QString(FormMain->N19->title()).remove('&'), QStringLiteral("Language"));
+    QVERIFY(child<QMenu>(FormMain, "N19")->title().contains('&'));
+    QCOMPARE(QString(child<QMenu>(FormMain, "N19")->title()).remove('&'),
+             QStringLiteral("Language"));
     QCOMPARE(FormEdit->windowTitle(), QStringLiteral("Edit contact"));
     QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Last name"));
     QCOMPARE(DM->TabMain.fieldByName("GROUP_NAME")->displayLabel(), QStringLiteral("Group"));
@@ -126,26 +128,28 @@ void TestLanguage::englishReachesWindowsGridsNavigatorsAndGroups()
                               "Colleagues",   "Partners", "Customers"};
     for (int key = 1; key <= 6; ++key)
         QCOMPARE(groupName(*other, key), english[key - 1]);
-    QCOMPARE(FormMain->TreeViewMain->topLevelItem(0)->text(0), QStringLiteral("All contacts"));
+    QCOMPARE(child<QTreeWidget>(FormMain, "TreeViewMain")->topLevelItem(0)->text(0),
+             QStringLiteral("All contacts"));
 
     // German, in UTF-8, over English.
-    FormMain->acSetLanguageGerman->trigger();
-    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Datensatz hinzufügen"));
+    child<QAction>(FormMain, "acSetLanguageGerman")->trigger();
+    QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Datensatz hinzufügen"));
     QCOMPARE(groupName(*other, 4), QStringLiteral("Kollegen"));
     QCOMPARE(IniFile(settingsFile()).readString("Language", "Autoloadlng", ""), "GR");
     // Qt's own dialogs follow: its installed German translations are loaded.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-    FormMain->acSetLanguageEng->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 void TestLanguage::russianWithoutItsFileAfterEnglish()
 {
     QVERIFY(QFile::remove(db_->folder() + "/Custom.ini"));
-    FormMain->acSetLanguageEng->trigger();
-    FormMain->acSetLanguageRu->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
+    child<QAction>(FormMain, "acSetLanguageRu")->trigger();
     QVERIFY(!LangFile);
-    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record")); // texts stay English
+    QCOMPARE(child<QAction>(FormMain, "acAdd")->text(),
+             QStringLiteral("Add record")); // texts stay English
     QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Фамилия"));
     // Messages take the built-in Russian texts, never a bare key.
     QCOMPARE(GetMiscText("M002", "M002"), QStringLiteral("Удалить текущую запись?"));
@@ -183,13 +187,13 @@ void TestLanguage::storedChoiceAtStart()
         return 0;
     };
     FormMain->show();
-    QCOMPARE(FormMain->acAdd->text(), addCaption);
+    QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), addCaption);
     QCOMPARE(shown.contains(FormLanguageChoice), offered);
 
     // A picture of the window applies and stores its language.
     if (offered) {
-        FormLanguageChoice->ImageLngUSA->click();
-        QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Datensatz hinzufügen"));
+        child<QToolButton>(FormLanguageChoice, "ImageLngUSA")->click();
+        QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Datensatz hinzufügen"));
         QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::German));
     }
 }
@@ -200,7 +204,7 @@ void TestLanguage::navigatorWithSevenButtons()
     auto* nav = new TDBNavigator("DBNavigator9", nullptr, &window);
     for (auto b : {TDBNavigator::First, TDBNavigator::Last, TDBNavigator::Refresh})
         nav->button(b)->hide();
-    FormMain->acSetLanguageEng->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     const QStringList expected{
         "First record",      "Previous record", "Next record",  "Last record",    "Add a record",
         "Delete the record", "Edit the record", "Save changes", "Cancel changes", "Refresh"};
@@ -215,7 +219,7 @@ void TestLanguage::deletedBuiltinGroupIsSkipped()
     TestDb::execIn(*DM, "insert into GROUPS values (7, 1, 'Соседи')");
     DM->IBTrMain.commit();
     DM->openTables();
-    FormMain->acSetLanguageEng->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     QCOMPARE(groupName(*DM, 3), QStringLiteral("Friends"));
     QCOMPARE(groupName(*DM, 4), QString());
     QCOMPARE(groupName(*DM, 5), QStringLiteral("Partners"));
@@ -228,10 +232,11 @@ void TestLanguage::lockedGroupStopsTheChoice()
     // Another copy holds a change of a built-in group, not yet committed.
     std::unique_ptr<TDM> other = db_->openCopy();
     TestDb::execIn(*other, "update GROUPS set GROUP_NAME = 'Родня' where GR_NUM = 2");
-    FormMain->acSetLanguageEng->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(1)); // the database error, at once
-    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Добавить запись")); // not translated
-    QVERIFY(!storedLanguage(settingsFile()));                             // not stored
+    QCOMPARE(child<QAction>(FormMain, "acAdd")->text(),
+             QStringLiteral("Добавить запись")); // not translated
+    QVERIFY(!storedLanguage(settingsFile()));    // not stored
     other->IBTrMain.rollback();
     QCOMPARE(groupName(*DM, 1), QStringLiteral("Все контакты")); // nothing half-renamed
 }
@@ -240,18 +245,18 @@ void TestLanguage::withoutDatabaseTheWindowsStillChange()
 {
     DM->closeTables();
     DM->IBPhones.close();
-    FormMain->acSetLanguageEng->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     QVERIFY(prompts_->messages.empty());
-    QCOMPARE(FormMain->acAdd->text(), QStringLiteral("Add record"));
+    QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Add record"));
     QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::English));
 }
 
 void TestLanguage::twoNotesWithTheirOwnTexts()
 {
     FormMain->show();
-    FormMain->acSetLanguageEng->trigger();
-    FormMain->acStickyMarks->trigger();
-    FormMain->acStickyMarks->trigger();
+    child<QAction>(FormMain, "acSetLanguageEng")->trigger();
+    child<QAction>(FormMain, "acStickyMarks")->trigger();
+    child<QAction>(FormMain, "acStickyMarks")->trigger();
     QList<TFormStickyMarks*> notes;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* n = qobject_cast<TFormStickyMarks*>(w); n && n->isVisible())
@@ -260,11 +265,12 @@ void TestLanguage::twoNotesWithTheirOwnTexts()
     QCOMPARE(notes[0]->pos(), notes[1]->pos()); // both centred, one over the other
     QVERIFY(notes[0]->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(notes[0]->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(notes[0]->StaticText1->toolTip(), QStringLiteral("Close the note"));
-    QVERIFY(notes[0]->Memo1->toPlainText().isEmpty());
-    notes[0]->Memo1->setPlainText("first");
-    notes[1]->Memo1->setPlainText("second");
-    QCOMPARE(notes[0]->Memo1->toPlainText(), QStringLiteral("first"));
+    QCOMPARE(child<QToolButton>(notes[0], "StaticText1")->toolTip(),
+             QStringLiteral("Close the note"));
+    QVERIFY(child<QPlainTextEdit>(notes[0], "Memo1")->toPlainText().isEmpty());
+    child<QPlainTextEdit>(notes[0], "Memo1")->setPlainText("first");
+    child<QPlainTextEdit>(notes[1], "Memo1")->setPlainText("second");
+    QCOMPARE(child<QPlainTextEdit>(notes[0], "Memo1")->toPlainText(), QStringLiteral("first"));
 
     // Dragging the strip moves the note; its "X" closes it for good.
     const QPoint before = notes[1]->pos();
@@ -275,12 +281,12 @@ void TestLanguage::twoNotesWithTheirOwnTexts()
     QTest::mouseRelease(notes[1], Qt::LeftButton, {}, QPoint(70, 30));
     QCOMPARE(notes[1]->pos(), before + QPoint(30, 20));
     QPointer<TFormStickyMarks> first = notes[0];
-    first->StaticText1->click();
+    child<QToolButton>(first, "StaticText1")->click();
     QTRY_VERIFY(!first);
-    FormMain->acStickyMarks->trigger(); // a new note is empty
+    child<QAction>(FormMain, "acStickyMarks")->trigger(); // a new note is empty
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* n = qobject_cast<TFormStickyMarks*>(w); n && n->isVisible() && n != notes[1])
-            QVERIFY(n->Memo1->toPlainText().isEmpty());
+            QVERIFY(child<QPlainTextEdit>(n, "Memo1")->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestLanguage)

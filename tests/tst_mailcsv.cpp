@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "formats/MailCsv.h"
 #include "main/Main.h"
 #include "output/ExportU.h"
@@ -9,6 +10,7 @@
 #include "platform/Cp1251.h"
 #include "ui/IniLang.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLocale>
 #include <QToolButton>
@@ -125,7 +127,7 @@ QString TestMailCsv::exportTo(const QString& name)
 {
     const QString path = QDir(db_->folder()).filePath(name);
     prompts_->fileAnswers.push_back(path);
-    form_->BitBtnExport->click();
+    child<QToolButton>(form_.get(), "BitBtnExport")->click();
     return path;
 }
 
@@ -176,11 +178,11 @@ void TestMailCsv::exportTwiceReplacesTheFile()
 void TestMailCsv::failuresSayExportError()
 {
     // Cancelled at once: no file name yet.
-    form_->BitBtnExport->click();
+    child<QToolButton>(form_.get(), "BitBtnExport")->click();
     QCOMPARE(prompts_->texts(), QStringList{"Export Error "});
     // Cancelled after an earlier export: the earlier name.
     const QString earlier = exportTo("earlier.csv");
-    form_->BitBtnExport->click();
+    child<QToolButton>(form_.get(), "BitBtnExport")->click();
     QCOMPARE(prompts_->texts().last(), "Export Error " + earlier);
     // A folder that does not exist.
     const QString bad = exportTo("none/x.csv");
@@ -196,7 +198,7 @@ void TestMailCsv::exportCommandShowsTheWindow()
         shown = w;
         return 0;
     };
-    main.acExport->trigger();
+    child<QAction>(&main, "acExport")->trigger();
     QCOMPARE(shown, form_.get());
     QCOMPARE(form_->windowTitle(), QString("FormExport"));
 }

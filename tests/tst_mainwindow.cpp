@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "dataaccess/Reader.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
@@ -11,9 +12,11 @@
 #include "ui/Icons.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSplitter>
@@ -109,7 +112,7 @@ void TestMainWindow::openWindow()
 
 QTreeWidgetItem* TestMainWindow::node(int group) const
 {
-    for (QTreeWidgetItemIterator it(w_->TreeViewMain); *it; ++it)
+    for (QTreeWidgetItemIterator it(child<QTreeWidget>(w_, "TreeViewMain")); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toInt() == group)
             return *it;
     return nullptr;
@@ -118,32 +121,34 @@ QTreeWidgetItem* TestMainWindow::node(int group) const
 void TestMainWindow::gridsShowTheContacts()
 {
     openWindow();
-    QTRY_COMPARE(w_->DBGridEh1->model()->rowCount(), 3);
-    QCOMPARE(w_->CurrentGrid, w_->DBGridEh1);
-    QCOMPARE(w_->CurrentDataSet, &dm_->TabMain);
-    QVERIFY(w_->DBGridEh1->isColumnHidden(0)); // NUM_MAIN
-    QCOMPARE(w_->PageControl1->count(), 6);
-    QVERIFY(!w_->PageControl1->isTabVisible(3));
+    QTRY_COMPARE(child<TDBGridEh>(w_, "DBGridEh1")->model()->rowCount(), 3);
+    QCOMPARE(w_->currentGrid(), child<TDBGridEh>(w_, "DBGridEh1"));
+    QCOMPARE(w_->currentDataset(), &dm_->TabMain);
+    QVERIFY(child<TDBGridEh>(w_, "DBGridEh1")->isColumnHidden(0)); // NUM_MAIN
+    QCOMPARE(child<QTabWidget>(w_, "PageControl1")->count(), 6);
+    QVERIFY(!child<QTabWidget>(w_, "PageControl1")->isTabVisible(3));
 }
 
 void TestMainWindow::spaceShowsEveryoneAndPressesAll()
 {
     openWindow();
-    w_->TreeViewMain->setCurrentItem(w_->TreeViewMain->topLevelItem(0));
-    w_->acTreeFullExpand->trigger();
-    w_->TreeViewMain->setCurrentItem(node(2));
+    child<QTreeWidget>(w_, "TreeViewMain")
+        ->setCurrentItem(child<QTreeWidget>(w_, "TreeViewMain")->topLevelItem(0));
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    child<QTreeWidget>(w_, "TreeViewMain")->setCurrentItem(node(2));
     settle();
     QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=2"));
     QCOMPARE(dm_->TabMain.recordCount(), 1);
-    w_->DBGridEh1->setFocus();
-    QTest::keyClick(w_->DBGridEh1, Qt::Key_Space);
+    child<TDBGridEh>(w_, "DBGridEh1")->setFocus();
+    QTest::keyClick(child<TDBGridEh>(w_, "DBGridEh1"), Qt::Key_Space);
     reads();
     QVERIFY(!dm_->TabMain.filtered());
     QVERIFY(dm_->TabMain.filter().isEmpty());
     dm_->TabMain.fetchAll();
     QCOMPARE(dm_->TabMain.recordCount(), 3);
-    QVERIFY(w_->dfsToolBar3->ToolButtonAll->isChecked());
-    QCOMPARE(w_->TreeViewMain->currentItem(), node(2)); // the tree is untouched
+    QVERIFY(child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll->isChecked());
+    QCOMPARE(child<QTreeWidget>(w_, "TreeViewMain")->currentItem(),
+             node(2)); // the tree is untouched
     QCOMPARE(dm_->CurrentGroup, 2);
 }
 
@@ -151,14 +156,14 @@ void TestMainWindow::choosingAGroupFiltersByItsOwnNumber()
 {
     openWindow();
     QCOMPARE(dm_->CurrentGroup, 1); // the first node is chosen at start
-    w_->acTreeFullExpand->trigger();
-    w_->TreeViewMain->setCurrentItem(node(7));
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    child<QTreeWidget>(w_, "TreeViewMain")->setCurrentItem(node(7));
     settle();
     QCOMPARE(dm_->CurrentGroup, 7);
-    QCOMPARE(w_->GroupFilter, QStringLiteral("GR_NUM=7"));
+    QCOMPARE(w_->groupFilter(), QStringLiteral("GR_NUM=7"));
     dm_->TabMain.fetchAll();
     QCOMPARE(dm_->TabMain.recordCount(), 1); // not the contacts of its subgroups
-    w_->TreeViewMain->setCurrentItem(node(1));
+    child<QTreeWidget>(w_, "TreeViewMain")->setCurrentItem(node(1));
     settle();
     QVERIFY(!dm_->TabMain.filtered());
 }
@@ -166,16 +171,17 @@ void TestMainWindow::choosingAGroupFiltersByItsOwnNumber()
 void TestMainWindow::clickBelowTheLastRowKeepsTheFilter()
 {
     openWindow();
-    w_->acTreeFullExpand->trigger();
-    w_->TreeViewMain->setCurrentItem(node(3));
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    child<QTreeWidget>(w_, "TreeViewMain")->setCurrentItem(node(3));
     settle();
-    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {}, QPoint(5, 300));
+    QTest::mouseClick(child<QTreeWidget>(w_, "TreeViewMain")->viewport(), Qt::LeftButton, {},
+                      QPoint(5, 300));
     settle();
-    QVERIFY(!w_->TreeViewMain->currentItem());
+    QVERIFY(!child<QTreeWidget>(w_, "TreeViewMain")->currentItem());
     QCOMPARE(dm_->CurrentGroup, 3);
     QCOMPARE(dm_->TabMain.filter(), QStringLiteral("GR_NUM=3"));
     // The commands then find no group at the pointer.
-    w_->acTreeViewDelNode->trigger();
+    child<QAction>(w_, "acTreeViewDelNode")->trigger();
     QCOMPARE(prompts_->texts(), QStringList{"Сначала щёлкните по группе в дереве."});
 }
 
@@ -184,7 +190,7 @@ void TestMainWindow::levelsLoadOnceWhenOpened()
     openWindow();
     int opens = 0;
     dm_->IBQueryDBTree.afterOpen = [&](dac::Dataset&) { ++opens; };
-    QTreeWidgetItem* top = w_->TreeViewMain->topLevelItem(0);
+    QTreeWidgetItem* top = child<QTreeWidget>(w_, "TreeViewMain")->topLevelItem(0);
     top->setExpanded(true);
     QCOMPARE(opens, 1);
     QCOMPARE(top->childCount(), 5);
@@ -202,13 +208,14 @@ void TestMainWindow::levelsLoadOnceWhenOpened()
 void TestMainWindow::newGroupUnderTheClickedNode()
 {
     openWindow();
-    w_->acTreeFullExpand->trigger();
-    const QRect r = w_->TreeViewMain->visualItemRect(node(2));
-    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {}, r.center());
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    const QRect r = child<QTreeWidget>(w_, "TreeViewMain")->visualItemRect(node(2));
+    QTest::mouseClick(child<QTreeWidget>(w_, "TreeViewMain")->viewport(), Qt::LeftButton, {},
+                      r.center());
     prompts_->inputAnswers.push_back(QString(40, QChar(u'Ж')));
-    w_->acTreeViewNewNode->trigger();
+    child<QAction>(w_, "acTreeViewNewNode")->trigger();
     settle();
-    QTreeWidgetItem* chosen = w_->TreeViewMain->currentItem();
+    QTreeWidgetItem* chosen = child<QTreeWidget>(w_, "TreeViewMain")->currentItem();
     QVERIFY(chosen);
     const int created = chosen->data(0, Qt::UserRole).toInt();
     QVERIFY(created > 8);
@@ -224,11 +231,11 @@ void TestMainWindow::newGroupUnderTheClickedNode()
 void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
 {
     openWindow();
-    w_->acTreeFullExpand->trigger();
-    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
-                      w_->TreeViewMain->visualItemRect(node(7)).center());
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    QTest::mouseClick(child<QTreeWidget>(w_, "TreeViewMain")->viewport(), Qt::LeftButton, {},
+                      child<QTreeWidget>(w_, "TreeViewMain")->visualItemRect(node(7)).center());
     prompts_->answers.push_back(Prompt::Yes);
-    w_->acTreeViewDelNode->trigger();
+    child<QAction>(w_, "acTreeViewDelNode")->trigger();
     QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить группу Подгруппа?"));
     QVERIFY(!node(7));
     QVERIFY(!node(8)); // the branch is gone from the view
@@ -239,9 +246,9 @@ void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
     QCOMPARE(q.field(0)->asInteger(), 1); // only the group's own row is deleted
 
     // The group of all contacts is never deleted.
-    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
-                      w_->TreeViewMain->visualItemRect(node(1)).center());
-    w_->acTreeViewDelNode->trigger();
+    QTest::mouseClick(child<QTreeWidget>(w_, "TreeViewMain")->viewport(), Qt::LeftButton, {},
+                      child<QTreeWidget>(w_, "TreeViewMain")->visualItemRect(node(1)).center());
+    child<QAction>(w_, "acTreeViewDelNode")->trigger();
     QCOMPARE(prompts_->messages.back().text,
              QStringLiteral("Группу «Все контакты» удалить нельзя."));
     QCOMPARE(prompts_->messages.back().icon, Prompt::Icon::Warning);
@@ -250,18 +257,18 @@ void TestMainWindow::deletingAGroupRemovesOnlyItsOwnRow()
 void TestMainWindow::cancelledRenameStoresTheOldName()
 {
     openWindow();
-    w_->acTreeFullExpand->trigger();
-    QTest::mouseClick(w_->TreeViewMain->viewport(), Qt::LeftButton, {},
-                      w_->TreeViewMain->visualItemRect(node(3)).center());
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    QTest::mouseClick(child<QTreeWidget>(w_, "TreeViewMain")->viewport(), Qt::LeftButton, {},
+                      child<QTreeWidget>(w_, "TreeViewMain")->visualItemRect(node(3)).center());
     int posts = 0;
     dm_->TabContactGroups.afterPost = [&](dac::Dataset&) { ++posts; };
-    w_->acTreeViewEditNodeCaption->trigger(); // no input answer: cancelled
+    child<QAction>(w_, "acTreeViewEditNodeCaption")->trigger(); // no input answer: cancelled
     QCOMPARE(posts, 1);
     QVERIFY(dm_->TabContactGroups.locate("GR_NUM", 3));
     QCOMPARE(dm_->TabContactGroups.fieldByName("GROUP_NAME")->asString(), QStringLiteral("Друзья"));
 
     prompts_->inputAnswers.push_back(QStringLiteral("Приятели"));
-    w_->acTreeViewEditNodeCaption->trigger();
+    child<QAction>(w_, "acTreeViewEditNodeCaption")->trigger();
     QCOMPARE(node(3)->text(0), QStringLiteral("Приятели"));
     QVERIFY(dm_->TabContactGroups.locate("GR_NUM", 3));
     QCOMPARE(dm_->TabContactGroups.fieldByName("GROUP_NAME")->asString(),
@@ -271,7 +278,7 @@ void TestMainWindow::cancelledRenameStoresTheOldName()
 void TestMainWindow::groupNameRefusedOutsideCp1251()
 {
     openWindow();
-    w_->acTreeFullExpand->trigger();
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
     // In place: the refusal is reported and the label shows the stored name.
     node(4)->setText(0, QStringLiteral("Kollegen ü"));
     QVERIFY(prompts_->messages.back().text.contains("ü"));
@@ -284,8 +291,8 @@ void TestMainWindow::titleClickSortsAndKeepsTheFilter()
     openWindow();
     dm_->TabMain.setFilter("GR_NUM in (2, 3)");
     dm_->TabMain.setFiltered(true);
-    w_->DBGridEh1->setFocus();
-    emit w_->DBGridEh1->titleBtnClick("FAM");
+    child<TDBGridEh>(w_, "DBGridEh1")->setFocus();
+    emit child<TDBGridEh>(w_, "DBGridEh1")->titleBtnClick("FAM");
     reads();
     QCOMPARE(dm_->TabMain.orderFields(), QStringList{"FAM"});
     QVERIFY(dm_->TabMain.filtered());
@@ -298,12 +305,12 @@ void TestMainWindow::titleClickSortsAndKeepsTheFilter()
 void TestMainWindow::hiddenColumnSurvivesARestart()
 {
     openWindow();
-    w_->PageControl1->setCurrentWidget(w_->TabSheet2);
-    TDBGridEh* g = w_->DBGridEh2;
+    child<QTabWidget>(w_, "PageControl1")->setCurrentWidget(child<QWidget>(w_, "TabSheet2"));
+    TDBGridEh* g = child<TDBGridEh>(w_, "DBGridEh2");
     g->setFocus();
     const int fam = g->columnOf("FAM");
     g->setCurrentIndex(g->model()->index(0, fam));
-    w_->acHideCurColumn->trigger();
+    child<QAction>(w_, "acHideCurColumn")->trigger();
     QVERIFY(g->isColumnHidden(fam));
     w_->close();
     delete w_;
@@ -321,17 +328,18 @@ void TestMainWindow::hiddenColumnSurvivesARestart()
     dm_ = db_->openCopy();
     DM = dm_.get();
     openWindow();
-    QCOMPARE(w_->PageControl1->currentWidget(), w_->TabSheet2); // the page left last time
-    g = w_->DBGridEh2;
+    QCOMPARE(child<QTabWidget>(w_, "PageControl1")->currentWidget(),
+             child<QWidget>(w_, "TabSheet2")); // the page left last time
+    g = child<TDBGridEh>(w_, "DBGridEh2");
     QVERIFY(g->isColumnHidden(g->columnOf("FAM")));
     g->setFocus();
-    w_->acShowAllColumns->trigger();
+    child<QAction>(w_, "acShowAllColumns")->trigger();
     QVERIFY(!g->isColumnHidden(g->columnOf("FAM")));
     QVERIFY(g->isColumnHidden(g->columnOf("NUM_MAIN")));
 
-    TDBGridEh* all = w_->DBGridEh6;
+    TDBGridEh* all = child<TDBGridEh>(w_, "DBGridEh6");
     all->setFocus();
-    w_->acShowAllColumns->trigger();
+    child<QAction>(w_, "acShowAllColumns")->trigger();
     for (const char* f : {"GR_NUM", "FOTOLINK", "NOTES", "MARKED"})
         QVERIFY2(!all->isColumnHidden(all->columnOf(f)), f);
     QVERIFY(all->isColumnHidden(all->columnOf("NUM_MAIN")));
@@ -340,13 +348,13 @@ void TestMainWindow::hiddenColumnSurvivesARestart()
 void TestMainWindow::collapseAndExpandTheTreePanel()
 {
     openWindow();
-    w_->Splitter1->setSizes({250, 500});
-    w_->ImageArrowToLeftClick();
-    QVERIFY(w_->TreeViewMain->isHidden());
-    QCOMPARE(w_->Splitter1->sizes().first(), 18);
-    w_->ImageArrowToRightClick();
-    QVERIFY(!w_->TreeViewMain->isHidden());
-    QCOMPARE(w_->Splitter1->sizes().first(), 120);
+    child<QSplitter>(w_, "Splitter1")->setSizes({250, 500});
+    child<QToolButton>(w_, "ImageArrowToLeft")->click();
+    QVERIFY(child<QTreeWidget>(w_, "TreeViewMain")->isHidden());
+    QCOMPARE(child<QSplitter>(w_, "Splitter1")->sizes().first(), 18);
+    child<QToolButton>(w_, "ImageArrowToRight")->click();
+    QVERIFY(!child<QTreeWidget>(w_, "TreeViewMain")->isHidden());
+    QCOMPARE(child<QSplitter>(w_, "Splitter1")->sizes().first(), 120);
 }
 
 void TestMainWindow::everyBoxAndPictureButtonIsNamed()
@@ -362,13 +370,13 @@ void TestMainWindow::everyBoxAndPictureButtonIsNamed()
             unnamed << child->objectName() + "/" + child->metaObject()->className();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
-    QCOMPARE(w_->TreeViewMain->accessibleName(), QStringLiteral("Группы"));
+    QCOMPARE(child<QTreeWidget>(w_, "TreeViewMain")->accessibleName(), QStringLiteral("Группы"));
 }
 
 void TestMainWindow::helpOpensTheLanguagesFile()
 {
     openWindow();
-    QTest::keyClick(w_->DBGridEh1, Qt::Key_F1);
+    QTest::keyClick(child<TDBGridEh>(w_, "DBGridEh1"), Qt::Key_F1);
     QCOMPARE(launcher_->requests.size(), std::size_t(1));
     QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/telvari-ru.html");
 }
@@ -390,9 +398,10 @@ void TestMainWindow::everyBarFitsTheScreenWidth()
     QVERIFY(w_->minimumSizeHint().width() <= width);
     QTest::qWait(50);
     // Every letter and update button lies wholly inside the window.
-    QList<QToolButton*> buttons = w_->dfsToolBar3->letterButtons;
-    buttons << w_->dfsToolBar3->ToolButtonAll << w_->dfsToolBar3->tlButtonUpdates
-            << w_->dfsToolBar3->tlButtonUpdateAll;
+    QList<QToolButton*> buttons = child<TLetterBar>(w_, "dfsToolBar3")->letterButtons;
+    buttons << child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll
+            << child<TLetterBar>(w_, "dfsToolBar3")->tlButtonUpdates
+            << child<TLetterBar>(w_, "dfsToolBar3")->tlButtonUpdateAll;
     for (QToolButton* b : buttons) {
         QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
         const QRect r(b->mapTo(w_, QPoint(0, 0)), b->size());
@@ -401,19 +410,22 @@ void TestMainWindow::everyBarFitsTheScreenWidth()
                  qPrintable(b->objectName()));
     }
     // The command bar and the menu bar fit too.
-    QVERIFY(w_->SpeedBar1->width() <= w_->PageScroller2->viewport()->width());
+    QVERIFY(child<QWidget>(w_, "SpeedBar1")->width() <=
+            child<QScrollArea>(w_, "PageScroller2")->viewport()->width());
     // The menu bar folds what does not fit behind its extension button.
-    QVERIFY(w_->MainMenu->width() <= width);
+    QVERIFY(child<QMenuBar>(w_, "MainMenu")->width() <= width);
     if (width >= 1280)
-        QVERIFY(w_->MainMenu->sizeHint().width() <= width);
+        QVERIFY(child<QMenuBar>(w_, "MainMenu")->sizeHint().width() <= width);
 }
 
 void TestMainWindow::letterButtonsAccessibleActionsSearch()
 {
     openWindow();
     QList<QPair<QToolButton*, QString>> cases{
-        {w_->dfsToolBar3->letterButtons[0], QAccessibleActionInterface::toggleAction()},     // А
-        {w_->dfsToolBar3->letterButtons.last(), QAccessibleActionInterface::pressAction()}}; // Я
+        {child<TLetterBar>(w_, "dfsToolBar3")->letterButtons[0],
+         QAccessibleActionInterface::toggleAction()}, // А
+        {child<TLetterBar>(w_, "dfsToolBar3")->letterButtons.last(),
+         QAccessibleActionInterface::pressAction()}}; // Я
     const int expected[] = {2, 1};
     for (int i = 0; i < cases.size(); ++i) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cases[i].first);
@@ -469,8 +481,9 @@ void TestMainWindow::keysReachTheirCommands()
     QSignalSpy spy(a, &QAction::triggered);
     auto* target = w_->findChild<QWidget*>(focus);
     QVERIFY(target);
-    if (auto* page = target->parentWidget(); page && w_->PageControl1->indexOf(page) >= 0)
-        w_->PageControl1->setCurrentWidget(page);
+    if (auto* page = target->parentWidget();
+        page && child<QTabWidget>(w_, "PageControl1")->indexOf(page) >= 0)
+        child<QTabWidget>(w_, "PageControl1")->setCurrentWidget(page);
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keySequence(target, keys);
@@ -490,43 +503,50 @@ void TestMainWindow::menusHaveDistinctAltLetters()
         }
         return found;
     };
-    QList<QList<QAction*>> menus{w_->MainMenu->actions()};
-    for (QMenu* m : {w_->mmEdit, w_->mmScheduler, w_->N13, w_->N19})
+    QList<QList<QAction*>> menus{child<QMenuBar>(w_, "MainMenu")->actions()};
+    for (QMenu* m : {child<QMenu>(w_, "mmEdit"), child<QMenu>(w_, "mmScheduler"),
+                     child<QMenu>(w_, "N13"), child<QMenu>(w_, "N19")})
         menus << m->actions();
     for (const QList<QAction*>& items : menus) {
         const QStringList found = letters(items);
         QVERIFY2(!found.contains(QString()), qPrintable(found.join(',')));
         QCOMPARE(QSet<QString>(found.begin(), found.end()).size(), found.size());
     }
-    QCOMPARE(w_->mmEdit->title(), QStringLiteral("&Редактор"));
+    QCOMPARE(child<QMenu>(w_, "mmEdit")->title(), QStringLiteral("&Редактор"));
     // The item keeps its letter when its command changes.
-    w_->acAdd->setEnabled(false);
-    w_->acAdd->setEnabled(true);
-    QVERIFY(w_->mmAdd->text().contains('&'));
+    child<QAction>(w_, "acAdd")->setEnabled(false);
+    child<QAction>(w_, "acAdd")->setEnabled(true);
+    QVERIFY(child<QAction>(w_, "mmAdd")->text().contains('&'));
 }
 
 void TestMainWindow::tabGoesFromTheBarsToTheTreeAndTheGrid()
 {
     openWindow();
     QList<QWidget*> order;
-    for (QWidget* x = w_->SpeedItem6; x && !order.contains(x); x = x->nextInFocusChain())
+    for (QWidget* x = child<QToolButton>(w_, "SpeedItem6"); x && !order.contains(x);
+         x = x->nextInFocusChain())
         order << x;
-    const int bar = order.indexOf(w_->SpeedItem14);
-    const int letters = order.indexOf(w_->dfsToolBar3->ToolButtonAll);
-    const int tree = order.indexOf(w_->TreeViewMain);
-    const int grid = order.indexOf(w_->DBGridEh1);
+    const int bar = order.indexOf(child<QToolButton>(w_, "SpeedItem14"));
+    const int letters = order.indexOf(child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll);
+    const int tree = order.indexOf(child<QTreeWidget>(w_, "TreeViewMain"));
+    const int grid = order.indexOf(child<TDBGridEh>(w_, "DBGridEh1"));
     QVERIFY(bar > 0 && bar < letters && letters < tree && tree < grid);
-    QCOMPARE(w_->ToolButton2->accessibleName(), QStringLiteral("New group"));
+    QCOMPARE(child<QToolButton>(w_, "ToolButton2")->accessibleName(), QStringLiteral("New group"));
 }
 
 void TestMainWindow::commandPicturesAreDrawn()
 {
     // Without a desktop theme the program's own drawings stand in.
     openWindow();
-    for (QAction* a : {w_->acAdd, w_->acEdit, w_->acDelete, w_->acSearch, w_->acPrint, w_->acRing,
-                       w_->acToExcel, w_->acToHTML, w_->acOptionsShow, w_->acAbout, w_->acHelp,
-                       w_->acClose, w_->acTreeFullExpand, w_->acTreeViewNewNode,
-                       w_->acTreeViewDelNode, w_->acTreeViewEditNodeCaption})
+    for (QAction* a :
+         {child<QAction>(w_, "acAdd"), child<QAction>(w_, "acEdit"), child<QAction>(w_, "acDelete"),
+          child<QAction>(w_, "acSearch"), child<QAction>(w_, "acPrint"),
+          child<QAction>(w_, "acRing"), child<QAction>(w_, "acToExcel"),
+          child<QAction>(w_, "acToHTML"), child<QAction>(w_, "acOptionsShow"),
+          child<QAction>(w_, "acAbout"), child<QAction>(w_, "acHelp"),
+          child<QAction>(w_, "acClose"), child<QAction>(w_, "acTreeFullExpand"),
+          child<QAction>(w_, "acTreeViewNewNode"), child<QAction>(w_, "acTreeViewDelNode"),
+          child<QAction>(w_, "acTreeViewEditNodeCaption")})
         QVERIFY2(!a->icon().pixmap(24, 24).isNull(), qPrintable(a->objectName()));
     QVERIFY(!Icons::application().pixmap(64, 64).isNull());
 }

@@ -3,12 +3,14 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "main/Main.h"
 #include "output/GridPrinter.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "ui/DBGrid.h"
 
+#include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
@@ -77,7 +79,6 @@ void TestPrint::init()
     DM = dm_.get();
     w_ = new TFormMain;
     FormMain = w_;
-    w_->FormCreate();
 }
 
 void TestPrint::cleanup()
@@ -112,7 +113,7 @@ QString TestPrint::printActivePage(const QDateTime& at)
         emit preview->paintRequested(printer);
         return 0;
     };
-    w_->acPrint->trigger();
+    child<QAction>(w_, "acPrint")->trigger();
     prompts_->onExec = nullptr;
     return previewed ? pdfText(pdf) : QString();
 }
@@ -128,8 +129,8 @@ void TestPrint::previewOfTheActivePage_data()
 void TestPrint::previewOfTheActivePage()
 {
     QFETCH(int, page);
-    w_->PageControl1->setCurrentIndex(page);
-    TDBGridEh* grid = w_->grids()[page];
+    child<QTabWidget>(w_, "PageControl1")->setCurrentIndex(page);
+    TDBGridEh* grid = child<TDBGridEh>(w_, QStringLiteral("DBGridEh%1").arg(page + 1));
     const QString text = printActivePage(QDateTime(QDate(2026, 3, 4), QTime(9, 5)));
     QVERIFY(!text.isEmpty());
     const QString flat = text.simplified();
@@ -138,7 +139,7 @@ void TestPrint::previewOfTheActivePage()
     QVERIFY(text.contains("Кузнецов"));
     QVERIFY(text.contains("Ёлкин"));
     // Notes are a column of "Разное" only.
-    QCOMPARE(text.contains("заметка"), grid == w_->DBGridEh5);
+    QCOMPARE(text.contains("заметка"), grid == child<TDBGridEh>(w_, "DBGridEh5"));
 }
 
 void TestPrint::secondPrintShowsItsOwnTime()

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "card/Edit.h"
 #include "dataaccess/DbError.h"
 #include "platform/AppInfo.h"
@@ -74,7 +75,7 @@ void TestReconnect::lostUnderTheCardIsSavedAfterReconnecting()
     emit surname->textEdited("Белоусов");
     cutConnection();
 
-    card->BitBtn1->click();
+    child<QPushButton>(card, "BitBtn1")->click();
     QCOMPARE(card->result(), int(QDialog::Accepted));
     QVERIFY(!dm_->connectionLost());
     QCOMPARE(dm_->TabMain.fieldByName("NUM_MAIN")->asInteger(), 2); // at the same contact

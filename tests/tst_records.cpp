@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "dataaccess/Reader.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
@@ -11,6 +12,7 @@
 #include "search/SearchConditions.h"
 #include "ui/DBGrid.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -98,10 +100,10 @@ QStringList TestRecords::surnames()
 
 QToolButton* TestRecords::letter(const QString& caption) const
 {
-    for (QToolButton* b : w_->dfsToolBar3->letterButtons)
+    for (QToolButton* b : child<TLetterBar>(w_, "dfsToolBar3")->letterButtons)
         if (b->text() == caption)
             return b;
-    return w_->dfsToolBar3->ToolButtonAll;
+    return child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll;
 }
 
 void TestRecords::letterListsOrganisationOrSurname()
@@ -119,14 +121,14 @@ void TestRecords::allKeepsTheSortAndDropsTheGroup()
 {
     w_->show();
     QTest::qWait(150);
-    w_->acTreeFullExpand->trigger();
-    for (QTreeWidgetItemIterator it(w_->TreeViewMain); *it; ++it)
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    for (QTreeWidgetItemIterator it(child<QTreeWidget>(w_, "TreeViewMain")); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toInt() == 3)
-            w_->TreeViewMain->setCurrentItem(*it);
+            child<QTreeWidget>(w_, "TreeViewMain")->setCurrentItem(*it);
     QTest::qWait(150);
     QCOMPARE(surnames().size(), 2);
-    w_->DBGridEh1->setFocus();
-    w_->SortInGrid("FAM");
+    child<TDBGridEh>(w_, "DBGridEh1")->setFocus();
+    emit child<TDBGridEh>(w_, "DBGridEh1")->titleBtnClick("FAM");
     letter("ВСЁ")->click();
     QCOMPARE(surnames().size(), 6);
     QCOMPARE(dm_->TabMain.orderFields(), QStringList{"FAM"});
@@ -152,7 +154,7 @@ void TestRecords::addTakesTheTreesGroup()
     letter("К")->click();
     dm_->CurrentGroup = 4;
     prompts_->onExec = [](QObject*) { return 0; };
-    w_->acAdd->trigger();
+    child<QAction>(w_, "acAdd")->trigger();
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Insert);
     QCOMPARE(dm_->TabMain.fieldByName("GR_NUM")->asInteger(), 4);
     dm_->TabMain.cancel();
@@ -162,16 +164,16 @@ void TestRecords::deleteAsksAndDelAsksNot()
 {
     dm_->TabMain.first();
     prompts_->answers.push_back(Prompt::No);
-    w_->acDelete->trigger();
+    child<QAction>(w_, "acDelete")->trigger();
     QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить текущую запись?"));
     QCOMPARE(surnames().size(), 6);
     prompts_->answers.push_back(Prompt::Yes);
     dm_->TabMain.first();
-    w_->acDelete->trigger();
+    child<QAction>(w_, "acDelete")->trigger();
     QCOMPARE(surnames().size(), 5);
     const std::size_t asked = prompts_->messages.size();
     dm_->TabMain.first();
-    w_->acDel->trigger();
+    child<QAction>(w_, "acDel")->trigger();
     QCOMPARE(surnames().size(), 4);
     QCOMPARE(prompts_->messages.size(), asked);
 }
@@ -179,7 +181,7 @@ void TestRecords::deleteAsksAndDelAsksNot()
 void TestRecords::showAllKeepsTheLetterDown()
 {
     letter("К")->click();
-    w_->acShowAll->trigger();
+    child<QAction>(w_, "acShowAll")->trigger();
     QCOMPARE(surnames().size(), 6);
     QVERIFY(letter("К")->isChecked());
     QVERIFY(!dm_->TabMain.filter().isEmpty()); // the text stays; only the filter is off
@@ -210,13 +212,13 @@ void TestRecords::contactSearch()
     prompts_->onExec = [&](QObject* window) -> int {
         auto* dialog = qobject_cast<TFormSearch*>(window);
         dialog->show();
-        emptied = dialog->EditSchStr->text().isEmpty();
-        dialog->EditSchStr->setText(text);
-        dialog->BitBtn3->click();
+        emptied = child<QLineEdit>(dialog, "EditSchStr")->text().isEmpty();
+        child<QLineEdit>(dialog, "EditSchStr")->setText(text);
+        child<QPushButton>(dialog, "BitBtn3")->click();
         return 1;
     };
-    FormSearch->EditSchStr->setText("left over");
-    w_->acSearch->trigger();
+    child<QLineEdit>(FormSearch, "EditSchStr")->setText("left over");
+    child<QAction>(w_, "acSearch")->trigger();
     QVERIFY(emptied);
     QCOMPARE(surnames(), found);
     if (!text.isEmpty())
@@ -227,8 +229,8 @@ void TestRecords::taskSearchIsCaseSensitive()
 {
     const auto search = [&](const QString& text) {
         FormSchSearch->show();
-        FormSchSearch->EditSchStr->setText(text);
-        FormSchSearch->BitBtn3->click();
+        child<QLineEdit>(FormSchSearch, "EditSchStr")->setText(text);
+        child<QPushButton>(FormSchSearch, "BitBtn3")->click();
         dac::Table& t = dm_->TabScheduler;
         if (!QTest::qWaitFor([&t] { return !dac::Reader::of(t)->busy(); }, 5000))
             return -1;

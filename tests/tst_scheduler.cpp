@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "app/Startup.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
@@ -18,6 +19,7 @@
 #include "ui/IniLang.h"
 #include "ui/PickListDelegate.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -202,7 +204,7 @@ void TestScheduler::matchRule()
     setClock(start);
     TFormScheduler scheduler;
     setClock(check);
-    scheduler.CheckReminders();
+    scheduler.checkReminders();
     QCOMPARE(scheduler.reminderWindows().size(), raised ? 1 : 0);
     QCOMPARE(launcher_->count(Kind::PlaySound), raised ? 1 : 0);
     QVERIFY(prompts_->messages.empty());
@@ -214,18 +216,18 @@ void TestScheduler::lateCheckRaisesSkippedMinutesOnce()
     addTask(2, "2026-03-10", "8", "3", "0", "0", "0", "second");
     addTask(3, "2026-03-10", "8", "6", "0", "0", "0", "third");
     setClock(QDateTime(QDate(2026, 3, 10), QTime(8, 4, 40))); // late: 8:01 to 8:04 unchecked
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 2);
-    QCOMPARE(windows()[0]->lbTask->text(), QString("first"));
-    QCOMPARE(windows()[1]->lbTask->text(), QString("second"));
+    QCOMPARE(child<QLabel>(windows()[0], "lbTask")->text(), QString("first"));
+    QCOMPARE(child<QLabel>(windows()[1], "lbTask")->text(), QString("second"));
     setClock(QDateTime(QDate(2026, 3, 10), QTime(8, 4, 59)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 2);
     setClock(QDateTime(QDate(2026, 3, 10), QTime(8, 2, 0))); // the clock set back
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 2);
     setClock(QDateTime(QDate(2026, 3, 10), QTime(8, 6, 1)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 3);
     QCOMPARE(launcher_->count(Kind::PlaySound), 3);
     // The check reads only the tasks it raises, through its index.
@@ -238,21 +240,21 @@ void TestScheduler::twoTasksInOneMinute()
     addTask(7, "2026-03-10", "9", "5", "0", "0", "0", "later key");
     addTask(4, "2026-03-10", "9", "15", "0", "0", "10", "earlier key");
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 5, 30)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     const QList<TFormMessage*> w = windows();
     QCOMPARE(w.size(), 2);
-    QCOMPARE(w[0]->lbTask->text(), QString("earlier key"));
-    QCOMPARE(w[1]->lbTask->text(), QString("later key"));
-    QCOMPARE(w[1]->lbTime->text(), QString("9:05"));
-    QCOMPARE(w[1]->lbDesc->text(), QString("about later key"));
-    QCOMPARE(w[1]->lbDate->text(),
+    QCOMPARE(child<QLabel>(w[0], "lbTask")->text(), QString("earlier key"));
+    QCOMPARE(child<QLabel>(w[1], "lbTask")->text(), QString("later key"));
+    QCOMPARE(child<QLabel>(w[1], "lbTime")->text(), QString("9:05"));
+    QCOMPARE(child<QLabel>(w[1], "lbDesc")->text(), QString("about later key"));
+    QCOMPARE(child<QLabel>(w[1], "lbDate")->text(),
              QLocale::system().toString(QDate(2026, 3, 10), QLocale::ShortFormat));
     QVERIFY(w[1]->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(w[1]->windowTitle(), QString("Задача"));
     QCOMPARE(launcher_->count(Kind::PlaySound), 2);
     QCOMPARE(launcher_->requests.back().target, AppInfo::programFolder() + "Sounds/Notify.wav");
     // OK closes one window; the other stays.
-    w[0]->BitBtn1->click();
+    child<QPushButton>(w[0], "BitBtn1")->click();
     QCOMPARE(windows().size(), 1);
 }
 
@@ -260,11 +262,11 @@ void TestScheduler::checkSeesTasksOutsideTheFilter()
 {
     addTask(1, "2026-03-10", "9", "0");
     addTask(2, "2026-03-12", "9", "0");
-    scheduler_->DateTimePicker1->setDate(QDate(2026, 3, 12));
+    child<QDateEdit>(scheduler_, "DateTimePicker1")->setDate(QDate(2026, 3, 12));
     dm_->TabScheduler.fetchAll();
     QCOMPARE(dm_->TabScheduler.recordCount(), 1);
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 1);
 }
 
@@ -278,7 +280,7 @@ void TestScheduler::checkLeavesAnEditInProgress()
     t.edit();
     t.fieldByName("Contact")->setValue("half typ");
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 1);
     QCOMPARE(t.state(), dac::Dataset::State::Edit);
     QCOMPARE(t.fieldByName("SH_NUM")->asInteger(), 2);
@@ -289,7 +291,7 @@ void TestScheduler::checkLeavesAnEditInProgress()
     t.insert();
     t.fieldByName("Contact")->setValue("new");
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 1, 10)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(t.state(), dac::Dataset::State::Insert);
     QCOMPARE(t.fieldByName("Contact")->asString(), QString("new"));
     t.cancel();
@@ -302,7 +304,7 @@ void TestScheduler::missingSoundFileOpensSilently()
     addTask(1, "2026-03-10", "9", "0");
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
     QVERIFY(!QFile::exists(TFormScheduler::soundFile()));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 1);
     QVERIFY(prompts_->messages.empty());
     QVERIFY(!Launcher::playSound(TFormScheduler::soundFile()));
@@ -356,9 +358,9 @@ void TestScheduler::addThenCancelLeavesTheTable()
     dm_->TabScheduler.open();
     prompts_->onExec = [](QObject* w) {
         auto* editor = qobject_cast<TFormSchedulerEdit*>(w);
-        editor->DBEdit1->setText("typed");
-        emit editor->DBEdit1->textEdited("typed");
-        editor->BitBtn2->click();
+        child<TDBEdit>(editor, "DBEdit1")->setText("typed");
+        emit child<TDBEdit>(editor, "DBEdit1")->textEdited("typed");
+        child<QPushButton>(editor, "BitBtn2")->click();
         return 0;
     };
     SchedulerAddExecute();
@@ -371,9 +373,9 @@ void TestScheduler::addThenOkStoresWithZeroLeads()
 {
     prompts_->onExec = [](QObject* w) {
         auto* editor = qobject_cast<TFormSchedulerEdit*>(w);
-        editor->DBEdit1->setText("call the bank");
-        emit editor->DBEdit1->textEdited("call the bank");
-        editor->BitBtn1->click();
+        child<TDBEdit>(editor, "DBEdit1")->setText("call the bank");
+        emit child<TDBEdit>(editor, "DBEdit1")->textEdited("call the bank");
+        child<QPushButton>(editor, "BitBtn1")->click();
         return 1;
     };
     SchedulerAddExecute();
@@ -394,12 +396,12 @@ void TestScheduler::refusedStoreIsReportedAndStaysPending()
     t.edit();
     t.fieldByName("ContactHour")->setValue(70000); // more than the column holds
     scheduler_->show();
-    scheduler_->BitBtn1->click();
+    child<QPushButton>(scheduler_, "BitBtn1")->click();
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     QVERIFY(!scheduler_->isVisible());
     QCOMPARE(t.state(), dac::Dataset::State::Edit);
     // "Отмена" of the editor then drops it.
-    FormSchedulerEdit->BitBtn2->click();
+    child<QPushButton>(FormSchedulerEdit, "BitBtn2")->click();
     QCOMPARE(t.state(), dac::Dataset::State::Browse);
     QCOMPARE(t.fieldByName("ContactHour")->asInteger(), 9);
 }
@@ -411,10 +413,10 @@ void TestScheduler::gridDoubleClickOpensTheEditor()
         shown << w->objectName();
         return 0;
     };
-    emit scheduler_->DBGridEh1->gridDblClick();
+    emit child<TDBGridEh>(scheduler_, "DBGridEh1")->gridDblClick();
     QCOMPARE(shown, QStringList{"FormSchedulerEdit"});
-    QCOMPARE(scheduler_->TimerScheduler->interval(), 60000);
-    QVERIFY(scheduler_->TimerScheduler->isActive());
+    QCOMPARE(child<QTimer>(scheduler_, "TimerScheduler")->interval(), 60000);
+    QVERIFY(child<QTimer>(scheduler_, "TimerScheduler")->isActive());
 }
 
 void TestScheduler::reminderOverAModalWindowCanBeClosed()
@@ -424,11 +426,11 @@ void TestScheduler::reminderOverAModalWindowCanBeClosed()
     modal.setModal(true);
     modal.show();
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
-    scheduler_->CheckReminders();
+    scheduler_->checkReminders();
     QCOMPARE(windows().size(), 1);
     // Modal itself, so that the open modal window does not block its OK.
     QCOMPARE(windows()[0]->windowModality(), Qt::ApplicationModal);
-    windows()[0]->BitBtn1->click();
+    child<QPushButton>(windows()[0], "BitBtn1")->click();
     QCOMPARE(windows().size(), 0);
     QVERIFY(modal.isVisible());
 }
@@ -438,16 +440,16 @@ void TestScheduler::deleteAsksFirst()
     addTask(1, "2026-03-10", "9", "0");
     dm_->TabScheduler.open();
     prompts_->answers = {Prompt::No, Prompt::Yes};
-    scheduler_->acDelete->trigger();
+    child<QAction>(scheduler_, "acDelete")->trigger();
     QCOMPARE(storedTasks(), 1);
     QCOMPARE(prompts_->messages.at(0).text, GetMiscText("M002", "M002"));
     QVERIFY(!prompts_->messages.at(0).text.isEmpty());
     QCOMPARE(prompts_->messages.at(0).buttons, Prompt::Yes | Prompt::No);
-    scheduler_->acDelete->trigger();
+    child<QAction>(scheduler_, "acDelete")->trigger();
     QCOMPARE(storedTasks(), 0);
     QVERIFY(dm_->TabScheduler.isEmpty());
     // Nothing left: no question.
-    scheduler_->acDelete->trigger();
+    child<QAction>(scheduler_, "acDelete")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
 }
 
@@ -460,29 +462,31 @@ void TestScheduler::dateFilterReplaces()
     t.open();
     t.fetchAll();
     QCOMPARE(t.recordCount(), 3); // no filter at creation
-    scheduler_->DateTimePicker1->setDate(QDate(2026, 3, 11));
+    child<QDateEdit>(scheduler_, "DateTimePicker1")->setDate(QDate(2026, 3, 11));
     t.fetchAll();
     QCOMPARE(t.recordCount(), 2);
-    scheduler_->DateTimePicker1->setDate(QDate(2026, 3, 10));
+    child<QDateEdit>(scheduler_, "DateTimePicker1")->setDate(QDate(2026, 3, 10));
     t.fetchAll();
     QCOMPARE(t.recordCount(), 1);
     QCOMPARE(t.fieldByName("Contact")->asString(), QString("tenth"));
     QCOMPARE(t.filter(), QString("\"ContactDate\" = '2026-03-10'"));
     // The filter stays after the window closes.
-    scheduler_->BitBtn1->click();
+    child<QPushButton>(scheduler_, "BitBtn1")->click();
     QVERIFY(t.filtered());
 }
 
 void TestScheduler::pickLists()
 {
-    auto* d = qobject_cast<PickListDelegate*>(scheduler_->DBGridEh1->itemDelegate());
+    auto* d =
+        qobject_cast<PickListDelegate*>(child<TDBGridEh>(scheduler_, "DBGridEh1")->itemDelegate());
     QVERIFY(d);
     QStringList hours, minutes;
     for (int h = 1; h <= 24; ++h)
         hours << QString::number(h);
     for (int m = 0; m <= 55; m += 5)
         minutes << QString::number(m);
-    QCOMPARE(scheduler_->DBGridEh1->column(1).fieldName, QString("ContactHour"));
+    QCOMPARE(child<TDBGridEh>(scheduler_, "DBGridEh1")->column(1).fieldName,
+             QString("ContactHour"));
     QCOMPARE(d->pickList(1), hours);
     QCOMPARE(d->pickList(2), minutes);
     QVERIFY(d->pickList(3).isEmpty());
@@ -490,12 +494,12 @@ void TestScheduler::pickLists()
     // Another value can still be typed.
     addTask(1, "2026-03-10", "9", "0");
     dm_->TabScheduler.open();
-    const QModelIndex cell = scheduler_->DBGridEh1->model()->index(0, 2);
+    const QModelIndex cell = child<TDBGridEh>(scheduler_, "DBGridEh1")->model()->index(0, 2);
     std::unique_ptr<QWidget> editor(d->createEditor(nullptr, {}, cell));
     auto* box = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(box && box->isEditable());
     box->setEditText("7");
-    d->setModelData(box, scheduler_->DBGridEh1->model(), cell);
+    d->setModelData(box, child<TDBGridEh>(scheduler_, "DBGridEh1")->model(), cell);
     QCOMPARE(dm_->TabScheduler.fieldByName("ContactMin")->asInteger(), 7);
     dm_->TabScheduler.cancel();
 }
@@ -511,14 +515,15 @@ void TestScheduler::menuCommands()
         return 0;
     };
     for (QAction* a :
-         {main->acScheduler, main->acSchedulerAdd, main->acSchedulerEdit, main->acMessage}) {
+         {child<QAction>(main, "acScheduler"), child<QAction>(main, "acSchedulerAdd"),
+          child<QAction>(main, "acSchedulerEdit"), child<QAction>(main, "acMessage")}) {
         QVERIFY(a->isEnabled());
         a->trigger();
         dm_->TabScheduler.cancel();
     }
     QCOMPARE(shown, (QStringList{"FormScheduler", "FormSchedulerEdit", "FormSchedulerEdit",
                                  "FormMessage"}));
-    QCOMPARE(FormMessage->lbTask->text(), QString("lbTask")); // unfilled
+    QCOMPARE(child<QLabel>(FormMessage, "lbTask")->text(), QString("lbTask")); // unfilled
     QCOMPARE(storedTasks(), 0);
     delete main;
     FormMain = nullptr;
@@ -560,8 +565,9 @@ void TestScheduler::everyBoxIsNamed()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     // A click on a label puts the focus into its box.
     FormSchedulerEdit->show();
-    QTest::mouseClick(FormSchedulerEdit->Label6, Qt::LeftButton);
-    QVERIFY(FormSchedulerEdit->Label6->buddy() == FormSchedulerEdit->DBEdit5);
+    QTest::mouseClick(child<QLabel>(FormSchedulerEdit, "Label6"), Qt::LeftButton);
+    QVERIFY(child<QLabel>(FormSchedulerEdit, "Label6")->buddy() ==
+            child<TDBEdit>(FormSchedulerEdit, "DBEdit5"));
     FormSchedulerEdit->hide();
 }
 
@@ -569,8 +575,8 @@ void TestScheduler::gridLayoutKeptAtShutdown()
 {
     const QString ini = AppInfo::programFolder() + "Grid.ini";
     QFile::remove(ini);
-    const int desc = scheduler_->DBGridEh1->columnOf("ContactDesc");
-    scheduler_->DBGridEh1->setColumnWidth(desc, 222);
+    const int desc = child<TDBGridEh>(scheduler_, "DBGridEh1")->columnOf("ContactDesc");
+    child<TDBGridEh>(scheduler_, "DBGridEh1")->setColumnWidth(desc, 222);
     delete scheduler_;
     scheduler_ = new TFormScheduler;
     FormScheduler = scheduler_;
@@ -580,7 +586,7 @@ void TestScheduler::gridLayoutKeptAtShutdown()
     QVERIFY(text.contains("[TFormScheduler]"));
     QVERIFY(text.contains("DBGridEh1.ContactDesc="));
     scheduler_->show();
-    QCOMPARE(scheduler_->DBGridEh1->columnWidth(desc), 222);
+    QCOMPARE(child<TDBGridEh>(scheduler_, "DBGridEh1")->columnWidth(desc), 222);
     scheduler_->hide();
 }
 

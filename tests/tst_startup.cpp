@@ -1,6 +1,7 @@
 // The start-up sequence and the Options dialog.
 
 #include "Fakes.h"
+#include "Widgets.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "data/DMUnit.h"
@@ -83,14 +84,14 @@ void TestStartup::progressBarSteps()
 {
     TFormSplash splash;
     QList<int> seen;
-    auto record = [&] { seen << splash.ProgressBar1->value(); };
+    auto record = [&] { seen << child<QProgressBar>(&splash, "ProgressBar1")->value(); };
     const std::vector<Startup::WindowEntry> table{
         {"A", 20, record}, {"B", 20, record}, {"C", 20, record}, {"D", 0, record},
         {"E", 20, record}, {"F", 20, record}, {"G", 20, record}, {"H", 10, record},
     };
     Startup::createWindows(table, &splash);
     QCOMPARE(seen, (QList<int>{20, 40, 60, 60, 80, 100, 100, 100}));
-    QCOMPARE(splash.ProgressBar1->orientation(), Qt::Vertical);
+    QCOMPARE(child<QProgressBar>(&splash, "ProgressBar1")->orientation(), Qt::Vertical);
     QCOMPARE(splash.size(), QSize(215, 368));
 }
 
@@ -132,15 +133,18 @@ void TestStartup::optionsShowDefaultsForMissingKeys()
     writeSettings("[DataBase]\r\nServer=host:\r\n");
     TFormOptions options;
     options.show();
-    QCOMPARE(options.EditServer->text(), QStringLiteral("host:"));
-    QCOMPARE(options.EditDB->text(), QStringLiteral("Неправильно сконфигурировано подключение"));
-    QCOMPARE(options.EditUser->text(), QStringLiteral("Неправильно сконфигурировано подключение"));
-    QCOMPARE(options.EditPass->text(), QStringLiteral("Не правильно сконфигурировано подключение"));
-    QCOMPARE(options.cmbPromt->currentText(), QStringLiteral("да"));
-    QCOMPARE(options.EditPass->echoMode(), QLineEdit::Password);
-    QCOMPARE(options.EditDB->accessibleName(), QStringLiteral("База"));
+    QCOMPARE(child<QLineEdit>(&options, "EditServer")->text(), QStringLiteral("host:"));
+    QCOMPARE(child<QLineEdit>(&options, "EditDB")->text(),
+             QStringLiteral("Неправильно сконфигурировано подключение"));
+    QCOMPARE(child<QLineEdit>(&options, "EditUser")->text(),
+             QStringLiteral("Неправильно сконфигурировано подключение"));
+    QCOMPARE(child<QLineEdit>(&options, "EditPass")->text(),
+             QStringLiteral("Не правильно сконфигурировано подключение"));
+    QCOMPARE(child<QComboBox>(&options, "cmbPromt")->currentText(), QStringLiteral("да"));
+    QCOMPARE(child<QLineEdit>(&options, "EditPass")->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLineEdit>(&options, "EditDB")->accessibleName(), QStringLiteral("База"));
     // OK writes the shown default as the value of db.
-    options.BitBtn1->click();
+    child<QPushButton>(&options, "BitBtn1")->click();
     QVERIFY(settings().contains(
         Cp1251::encode(QStringLiteral("db=Неправильно сконфигурировано подключение")).value()));
 }
@@ -151,12 +155,12 @@ void TestStartup::optionsRoundTripKeepsThePasswordOutOfTheFile()
                   "Autoloadlng=EN\r\n");
     TFormOptions options;
     options.show();
-    options.EditServer->setText("db-host:");
-    options.EditDB->setText("/srv/phones.gdb");
-    options.EditUser->setText("SYSDBA");
-    options.EditPass->setText("s3cret");
-    options.cmbPromt->setCurrentIndex(1); // "нет"
-    options.BitBtn1->click();
+    child<QLineEdit>(&options, "EditServer")->setText("db-host:");
+    child<QLineEdit>(&options, "EditDB")->setText("/srv/phones.gdb");
+    child<QLineEdit>(&options, "EditUser")->setText("SYSDBA");
+    child<QLineEdit>(&options, "EditPass")->setText("s3cret");
+    child<QComboBox>(&options, "cmbPromt")->setCurrentIndex(1); // "нет"
+    child<QPushButton>(&options, "BitBtn1")->click();
 
     QCOMPARE(settings(), QByteArray("; mine\r\n[DataBase]\r\nServer=db-host:\r\nuser=SYSDBA\r\n"
                                     "Promt=0\r\ndb=/srv/phones.gdb\r\n[Language]\r\n"
@@ -167,8 +171,8 @@ void TestStartup::optionsRoundTripKeepsThePasswordOutOfTheFile()
 
     TFormOptions again;
     again.show();
-    QCOMPARE(again.EditPass->text(), QStringLiteral("s3cret"));
-    QCOMPARE(again.cmbPromt->currentText(), QStringLiteral("нет"));
+    QCOMPARE(child<QLineEdit>(&again, "EditPass")->text(), QStringLiteral("s3cret"));
+    QCOMPARE(child<QComboBox>(&again, "cmbPromt")->currentText(), QStringLiteral("нет"));
 }
 
 void TestStartup::optionsWithoutCredentialStore()
@@ -176,8 +180,8 @@ void TestStartup::optionsWithoutCredentialStore()
     store_->reachable = false;
     TFormOptions options;
     options.show();
-    options.EditPass->setText("s3cret");
-    options.BitBtn1->click();
+    child<QLineEdit>(&options, "EditPass")->setText("s3cret");
+    child<QPushButton>(&options, "BitBtn1")->click();
     QVERIFY(!settings().contains("s3cret"));
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     QVERIFY(prompts_->messages[0].text.contains("password was not saved"));

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "data/DMUnit.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
@@ -115,13 +116,15 @@ void TestTools::windowAsBuilt()
 {
     QCOMPARE(w_->objectName(), QStringLiteral("FormTools"));
     QCOMPARE(w_->windowTitle(), QStringLiteral("Tools"));
-    QCOMPARE(w_->PageControl1->tabText(0), QStringLiteral("Backup"));
-    QCOMPARE(w_->PageControl1->tabText(1), QStringLiteral("Restore "));
-    QCOMPARE(w_->BitBtnBackUp->text(), QStringLiteral("Backup"));
-    QCOMPARE(w_->BitBtnRestore->text(), QStringLiteral("Restore"));
-    QCOMPARE(w_->BitBtnClose->text(), QStringLiteral("Close"));
-    QCOMPARE(w_->edtDataBaseName->filter, QStringLiteral("DataBase (*.gdb)"));
-    QCOMPARE(w_->edtResBackUpName->filter, QStringLiteral("DataBase backup (*.gbk)"));
+    QCOMPARE(child<QTabWidget>(w_.get(), "PageControl1")->tabText(0), QStringLiteral("Backup"));
+    QCOMPARE(child<QTabWidget>(w_.get(), "PageControl1")->tabText(1), QStringLiteral("Restore "));
+    QCOMPARE(child<QPushButton>(w_.get(), "BitBtnBackUp")->text(), QStringLiteral("Backup"));
+    QCOMPARE(child<QPushButton>(w_.get(), "BitBtnRestore")->text(), QStringLiteral("Restore"));
+    QCOMPARE(child<QPushButton>(w_.get(), "BitBtnClose")->text(), QStringLiteral("Close"));
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtDataBaseName")->filter,
+             QStringLiteral("DataBase (*.gdb)"));
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtResBackUpName")->filter,
+             QStringLiteral("DataBase backup (*.gbk)"));
     // Every box and picture-only button is named for a screen reader.
     w_->show();
     QStringList unnamed;
@@ -132,7 +135,8 @@ void TestTools::windowAsBuilt()
             unnamed << child->objectName() + ":" + child->metaObject()->className();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
-    QCOMPARE(w_->edtBackUpName->accessibleName(), QStringLiteral("BackUp file"));
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtBackUpName")->accessibleName(),
+             QStringLiteral("BackUp file"));
 }
 
 void TestTools::quoteRules_data()
@@ -166,45 +170,54 @@ void TestTools::browseQuotesAndDoubleClickDoesNot()
 {
     prompts_->fileAnswers = {"/data/my base/phones.gdb", "/data/plain.gdb",
                              "/data/my base/phones.gdb", "/data/my base/copy"};
-    w_->edtDataBaseName->browseAction()->trigger();
-    QCOMPARE(w_->edtDataBaseName->text(), QStringLiteral("\"/data/my base/phones.gdb\""));
-    w_->edtResDataBaseName->browseAction()->trigger();
-    QCOMPARE(w_->edtResDataBaseName->text(), QStringLiteral("/data/plain.gdb"));
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->browseAction()->trigger();
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtDataBaseName")->text(),
+             QStringLiteral("\"/data/my base/phones.gdb\""));
+    child<TFilenameEdit>(w_.get(), "edtResDataBaseName")->browseAction()->trigger();
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtResDataBaseName")->text(),
+             QStringLiteral("/data/plain.gdb"));
     w_->show();
-    QTest::mouseDClick(w_->edtDataBaseName, Qt::LeftButton);
-    QCOMPARE(w_->edtDataBaseName->text(), QStringLiteral("/data/my base/phones.gdb"));
+    QTest::mouseDClick(child<TFilenameEdit>(w_.get(), "edtDataBaseName"), Qt::LeftButton);
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtDataBaseName")->text(),
+             QStringLiteral("/data/my base/phones.gdb"));
     // The backup dialog adds its default extension.
-    w_->PageControl1->setCurrentIndex(1);
-    QTest::mouseDClick(w_->edtResBackUpName, Qt::LeftButton);
-    QCOMPARE(w_->edtResBackUpName->text(), QStringLiteral("/data/my base/copy.gbk"));
+    child<QTabWidget>(w_.get(), "PageControl1")->setCurrentIndex(1);
+    QTest::mouseDClick(child<TFilenameEdit>(w_.get(), "edtResBackUpName"), Qt::LeftButton);
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtResBackUpName")->text(),
+             QStringLiteral("/data/my base/copy.gbk"));
     // A cancelled dialog leaves the field as it was.
-    w_->edtBackUpName->browseAction()->trigger();
-    QCOMPARE(w_->edtBackUpName->text(), QString());
+    child<TFilenameEdit>(w_.get(), "edtBackUpName")->browseAction()->trigger();
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtBackUpName")->text(), QString());
 }
 
 void TestTools::backupReportsNameAndSize()
 {
     // Names with blanks, as the browse button writes them.
-    w_->edtDataBaseName->setText(TFilenameEdit::quoted(db_));
-    w_->edtBackUpName->setText(TFilenameEdit::quoted(file("my backup.gbk")));
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->setText(TFilenameEdit::quoted(db_));
+    child<TFilenameEdit>(w_.get(), "edtBackUpName")
+        ->setText(TFilenameEdit::quoted(file("my backup.gbk")));
     dm_->LastJornalDate = QDate(2000, 1, 1);
-    w_->acBackup->trigger();
+    child<QAction>(w_.get(), "acBackup")->trigger();
     const QFileInfo backup(file("my backup.gbk"));
     QVERIFY(backup.size() > 0);
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     const QString text = prompts_->messages[0].text;
     QVERIFY2(text.contains(backup.filePath()) && text.contains(QLocale().toString(backup.size())),
              qPrintable(text));
-    QVERIFY(!w_->MemoOutput->toPlainText().isEmpty()); // the service's own lines
+    QVERIFY(!child<QPlainTextEdit>(w_.get(), "MemoOutput")
+                 ->toPlainText()
+                 .isEmpty()); // the service's own lines
     QVERIFY(dm_->IBPhones.connected());
     QVERIFY(dm_->TabMain.active());
     QVERIFY(dm_->LastJornalDate > QDate(2000, 1, 1));
-    QVERIFY(w_->acBackup->isEnabled() && w_->BitBtnClose->isEnabled());
+    QVERIFY(child<QAction>(w_.get(), "acBackup")->isEnabled() &&
+            child<QPushButton>(w_.get(), "BitBtnClose")->isEnabled());
 
     // The backup restores into a new file without a question.
-    w_->edtResBackUpName->setText(TFilenameEdit::quoted(file("my backup.gbk")));
-    w_->edtResDataBaseName->setText(file("new.gdb"));
-    w_->acRestore->trigger();
+    child<TFilenameEdit>(w_.get(), "edtResBackUpName")
+        ->setText(TFilenameEdit::quoted(file("my backup.gbk")));
+    child<TFilenameEdit>(w_.get(), "edtResDataBaseName")->setText(file("new.gdb"));
+    child<QAction>(w_.get(), "acRestore")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     QCOMPARE(prompts_->messages[1].icon, Prompt::Icon::Information);
     QCOMPARE(contacts(file("new.gdb")), 2);
@@ -212,9 +225,9 @@ void TestTools::backupReportsNameAndSize()
 
 void TestTools::backupFailureIsReportedAndReconnects()
 {
-    w_->edtDataBaseName->setText(db_);
-    w_->edtBackUpName->setText(file("missing folder/b.gbk"));
-    w_->acBackup->trigger();
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->setText(db_);
+    child<TFilenameEdit>(w_.get(), "edtBackUpName")->setText(file("missing folder/b.gbk"));
+    child<QAction>(w_.get(), "acBackup")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     QCOMPARE(prompts_->messages[0].icon, Prompt::Icon::Critical);
     QVERIFY(prompts_->messages[0].text.startsWith(firstLine("M1203")));
@@ -228,10 +241,10 @@ void TestTools::backupFailureIsReportedAndReconnects()
     junk.write("not a backup");
     junk.close();
     QFile::copy(db_, file("other.gdb"));
-    w_->edtResBackUpName->setText(file("junk.gbk"));
-    w_->edtResDataBaseName->setText(file("other.gdb"));
+    child<TFilenameEdit>(w_.get(), "edtResBackUpName")->setText(file("junk.gbk"));
+    child<TFilenameEdit>(w_.get(), "edtResDataBaseName")->setText(file("other.gdb"));
     prompts_->answers = {Prompt::Yes};
-    w_->acRestore->trigger();
+    child<QAction>(w_.get(), "acRestore")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(3));
     QVERIFY(prompts_->messages[2].text.startsWith(firstLine("M1208")));
     QVERIFY(dm_->IBPhones.connected());
@@ -241,10 +254,10 @@ void TestTools::backupFailureIsReportedAndReconnects()
 
 void TestTools::emptyFieldsCloseNothing()
 {
-    w_->edtDataBaseName->setText(db_);
-    w_->acBackup->trigger();
-    w_->edtResBackUpName->setText(file("b.gbk"));
-    w_->acRestore->trigger();
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->setText(db_);
+    child<QAction>(w_.get(), "acBackup")->trigger();
+    child<TFilenameEdit>(w_.get(), "edtResBackUpName")->setText(file("b.gbk"));
+    child<QAction>(w_.get(), "acRestore")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     QCOMPARE(prompts_->messages[0].text, misc("M1204"));
     QVERIFY(dm_->TabMain.active());
@@ -252,15 +265,15 @@ void TestTools::emptyFieldsCloseNothing()
 
 void TestTools::restoreOntoOwnDatabaseIsRefused()
 {
-    w_->edtDataBaseName->setText(db_);
-    w_->edtBackUpName->setText(file("b.gbk"));
-    w_->acBackup->trigger();
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->setText(db_);
+    child<TFilenameEdit>(w_.get(), "edtBackUpName")->setText(file("b.gbk"));
+    child<QAction>(w_.get(), "acBackup")->trigger();
     dm_->TabMain.first();
     QVERIFY(dm_->TabMain.locate("NUM_MAIN", 2));
     // The same file reached through another spelling of its path.
-    w_->edtResDataBaseName->setText(dir_->path() + "/./phones.gdb");
-    w_->edtResBackUpName->setText(file("b.gbk"));
-    w_->acRestore->trigger();
+    child<TFilenameEdit>(w_.get(), "edtResDataBaseName")->setText(dir_->path() + "/./phones.gdb");
+    child<TFilenameEdit>(w_.get(), "edtResBackUpName")->setText(file("b.gbk"));
+    child<QAction>(w_.get(), "acRestore")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     QCOMPARE(prompts_->messages[1].text, misc("M1205").arg(dir_->path() + "/./phones.gdb"));
     // Nothing was closed: the current row is where it was.
@@ -269,9 +282,9 @@ void TestTools::restoreOntoOwnDatabaseIsRefused()
 
 void TestTools::restoreAsksBeforeReplacing()
 {
-    w_->edtDataBaseName->setText(db_);
-    w_->edtBackUpName->setText(file("b.gbk"));
-    w_->acBackup->trigger();
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->setText(db_);
+    child<TFilenameEdit>(w_.get(), "edtBackUpName")->setText(file("b.gbk"));
+    child<QAction>(w_.get(), "acBackup")->trigger();
     // The target: a database with no contacts.
     QFile::copy(template_->filePath(), file("target.gdb"));
     QFile::setPermissions(file("target.gdb"), QFile::ReadOwner | QFile::WriteOwner);
@@ -283,18 +296,18 @@ void TestTools::restoreAsksBeforeReplacing()
         other.IBPhones.executeImmediate("delete from MAIN");
         other.IBTrMain.commit();
     }
-    w_->edtResDataBaseName->setText(file("target.gdb"));
-    w_->edtResBackUpName->setText(file("b.gbk"));
+    child<TFilenameEdit>(w_.get(), "edtResDataBaseName")->setText(file("target.gdb"));
+    child<TFilenameEdit>(w_.get(), "edtResBackUpName")->setText(file("b.gbk"));
 
     prompts_->answers = {Prompt::No};
-    w_->acRestore->trigger();
+    child<QAction>(w_.get(), "acRestore")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     QCOMPARE(prompts_->messages[1].icon, Prompt::Icon::Question);
     QCOMPARE(prompts_->messages[1].defaultButton, int(Prompt::No));
     QCOMPARE(contacts(file("target.gdb")), 0);
 
     prompts_->answers = {Prompt::Yes};
-    w_->acRestore->trigger();
+    child<QAction>(w_.get(), "acRestore")->trigger();
     QCOMPARE(prompts_->messages.size(), std::size_t(4));
     QCOMPARE(prompts_->messages[3].icon, Prompt::Icon::Information);
     QCOMPARE(contacts(file("target.gdb")), 2);
@@ -312,17 +325,17 @@ void TestTools::mainWindowOpensItAndLeavesTheServiceAlone()
         shown = window;
         return 0;
     };
-    QVERIFY(main->acTools->isEnabled());
-    main->acTools->trigger();
+    QVERIFY(child<QAction>(main, "acTools")->isEnabled());
+    child<QAction>(main, "acTools")->trigger();
     QCOMPARE(shown, static_cast<QObject*>(w_.get()));
 
     // While a service runs the journal check does not attach to the database.
     dm_->IBPhones.close();
     dm_->ServiceRunning = true;
-    main->DataUpdateTimerTimer();
+    tick(child<QTimer>(main, "DataUpdateTimer"));
     QVERIFY(!dm_->IBPhones.connected());
     dm_->ServiceRunning = false;
-    main->DataUpdateTimerTimer();
+    tick(child<QTimer>(main, "DataUpdateTimer"));
     QVERIFY(dm_->IBPhones.connected());
     QVERIFY(prompts_->messages.empty());
     delete main;

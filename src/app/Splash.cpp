@@ -47,34 +47,34 @@ TFormSplash::TFormSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormSplash"));
     setFixedSize(215, 368);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 215, 368);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(0, 0, 215, 368);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
 
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(55, 9, 105, 262);
-    Image1->setPixmap(productPicture());
-    Image1->setAccessibleName(QStringLiteral("Telvari"));
+    auto* picture = new QLabel(panel);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(55, 9, 105, 262);
+    picture->setPixmap(productPicture());
+    picture->setAccessibleName(QStringLiteral("Telvari"));
 
-    Label1 = new QLabel(QStringLiteral("Telvari\nEnterprise Edition"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont f = Label1->font();
+    auto* name = new QLabel(QStringLiteral("Telvari\nEnterprise Edition"), panel);
+    name->setObjectName(QStringLiteral("Label1"));
+    name->setAlignment(Qt::AlignCenter);
+    QFont f = name->font();
     f.setPixelSize(13);
-    Label1->setFont(f);
-    Label1->setGeometry(50, 288, 115, 40);
+    name->setFont(f);
+    name->setGeometry(50, 288, 115, 40);
 
-    ProgressBar1 = new QProgressBar(Panel1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setOrientation(Qt::Vertical);
-    ProgressBar1->setGeometry(176, 10, 10, 256);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setAccessibleName(QStringLiteral("Loading"));
+    progress = new QProgressBar(panel);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setOrientation(Qt::Vertical);
+    progress->setGeometry(176, 10, 10, 256);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->setAccessibleName(QStringLiteral("Loading"));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -82,5 +82,5 @@ TFormSplash::TFormSplash(QWidget* parent)
 
 void TFormSplash::advance(int step)
 {
-    ProgressBar1->setValue(qMin(ProgressBar1->maximum(), ProgressBar1->value() + step));
+    progress->setValue(qMin(progress->maximum(), progress->value() + step));
 }

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QFrame;
-class QLabel;
 class QProgressBar;
 
 // The start-up window: the product picture, its name and a progress bar.
@@ -13,11 +11,9 @@ class TFormSplash : public QWidget
 public:
     explicit TFormSplash(QWidget* parent = nullptr);
 
-    QFrame* Panel1;
-    QLabel* Image1;
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
-
     // Adds to the bar's position, which never passes its maximum.
     void advance(int step);
+
+private:
+    QProgressBar* progress;
 };

@@ -50,91 +50,94 @@ TFormEdit::TFormEdit(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setWindowTitle(QStringLiteral("Редактирование"));
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = page("TabSheet1");
-    TabSheet2 = page("TabSheet2");
-    TabSheet3 = page("TabSheet3");
-    TabSheet5 = page("TabSheet5");
-    PageControl1->addTab(TabSheet1, QStringLiteral("Основные"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Работа"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("Дом"));
-    PageControl1->addTab(TabSheet5, QStringLiteral("Разное"));
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    mainPage = page("TabSheet1");
+    workPage = page("TabSheet2");
+    homePage = page("TabSheet3");
+    otherPage = page("TabSheet5");
+    pages->addTab(mainPage, QStringLiteral("Основные"));
+    pages->addTab(workPage, QStringLiteral("Работа"));
+    pages->addTab(homePage, QStringLiteral("Дом"));
+    pages->addTab(otherPage, QStringLiteral("Разное"));
+    createPhoto(otherPage);
+    buildPages();
+    createButtons();
 
-    // The photo stands at the top right of the last page, its caption below.
-    auto* other = new QHBoxLayout(TabSheet5);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages, 1);
+    layout->addWidget(buttonPanel);
+
+    // Moving to another contact while the card is the active window reloads the photo.
+    connect(DM, &TDM::TabMainAfterScroll, this, [this] {
+        if (isVisible() && QApplication::activeWindow() == this)
+            showPhoto();
+    });
+    placement = std::make_unique<FormStorage>(this, QStringLiteral("TFormEdit"));
+}
+
+// The photo stands at the top right of the last page, its caption below.
+void TFormEdit::createPhoto(QWidget* page)
+{
+    auto* other = new QHBoxLayout(page);
     auto* photoColumn = new QVBoxLayout;
-    ImageFoto = new QLabel(TabSheet5);
-    ImageFoto->setObjectName(QStringLiteral("ImageFoto"));
-    ImageFoto->setFixedSize(kPhotoSize);
-    ImageFoto->setAlignment(Qt::AlignCenter);
-    ImageFoto->setFrameShape(QFrame::Box);
-    ImageFoto->setToolTip(QStringLiteral("дважды щёлкните мышью\r\nдля выбора фотографии"));
-    ImageFoto->setAccessibleName(QStringLiteral("Фотография"));
-    ImageFoto->setContextMenuPolicy(Qt::CustomContextMenu);
-    ImageFoto->installEventFilter(this);
-    auto* photoLabel = new QLabel(QStringLiteral("Фотография"), TabSheet5);
+    photo = new QLabel(page);
+    photo->setObjectName(QStringLiteral("ImageFoto"));
+    photo->setFixedSize(kPhotoSize);
+    photo->setAlignment(Qt::AlignCenter);
+    photo->setFrameShape(QFrame::Box);
+    photo->setToolTip(QStringLiteral("дважды щёлкните мышью\r\nдля выбора фотографии"));
+    photo->setAccessibleName(QStringLiteral("Фотография"));
+    photo->setContextMenuPolicy(Qt::CustomContextMenu);
+    photo->installEventFilter(this);
+    auto* photoLabel = new QLabel(QStringLiteral("Фотография"), page);
     photoLabel->setObjectName(QStringLiteral("LabelFoto"));
     photoLabel->setAlignment(Qt::AlignCenter);
-    photoColumn->addWidget(ImageFoto);
+    photoColumn->addWidget(photo);
     photoColumn->addWidget(photoLabel);
     photoColumn->addStretch();
     other->addLayout(photoColumn);
 
-    PopupMenuFotoEdit = new QMenu(this);
-    PopupMenuFotoEdit->setObjectName(QStringLiteral("PopupMenuFotoEdit"));
-    AddPhoto1 = PopupMenuFotoEdit->addAction(QStringLiteral("Add Photo"));
-    AddPhoto1->setObjectName(QStringLiteral("AddPhoto1"));
-    EditPhoto = PopupMenuFotoEdit->addAction(QStringLiteral("Edit Photo"));
-    EditPhoto->setObjectName(QStringLiteral("EditPhoto"));
-    DelPhoto1 = PopupMenuFotoEdit->addAction(QStringLiteral("Del Photo"));
-    DelPhoto1->setObjectName(QStringLiteral("DelPhoto1"));
-    connect(AddPhoto1, &QAction::triggered, this, &TFormEdit::AddPhoto1Click);
-    connect(EditPhoto, &QAction::triggered, this, &TFormEdit::AddPhoto1Click);
-    connect(DelPhoto1, &QAction::triggered, this, &TFormEdit::DelPhoto1Click);
-    connect(ImageFoto, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenuFotoEdit->popup(ImageFoto->mapToGlobal(p)); });
+    photoMenu = new QMenu(this);
+    photoMenu->setObjectName(QStringLiteral("PopupMenuFotoEdit"));
+    QAction* add = photoMenu->addAction(QStringLiteral("Add Photo"));
+    add->setObjectName(QStringLiteral("AddPhoto1"));
+    QAction* change = photoMenu->addAction(QStringLiteral("Edit Photo"));
+    change->setObjectName(QStringLiteral("EditPhoto"));
+    QAction* remove = photoMenu->addAction(QStringLiteral("Del Photo"));
+    remove->setObjectName(QStringLiteral("DelPhoto1"));
+    connect(add, &QAction::triggered, this, &TFormEdit::choosePhoto);
+    connect(change, &QAction::triggered, this, &TFormEdit::choosePhoto);
+    connect(remove, &QAction::triggered, this, &TFormEdit::removePhoto);
+    connect(photo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { photoMenu->popup(photo->mapToGlobal(p)); });
+}
 
-    buildPages();
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->DSMain, Panel1);
-    btDouble = new QToolButton(Panel1);
-    btDouble->setObjectName(QStringLiteral("btDouble"));
-    btDouble->setIcon(Icons::themed(QStringLiteral("edit-copy")));
-    btDouble->setAutoRaise(true);
-    btDouble->setToolTip(QStringLiteral("Дублировать запись"));
-    btDouble->setAccessibleName(btDouble->toolTip());
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* bottom = new QHBoxLayout(Panel1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addWidget(btDouble);
+// The navigator, "duplicate", OK and Cancel.
+void TFormEdit::createButtons()
+{
+    buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    auto* navigator = new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->DSMain, buttonPanel);
+    auto* duplicateButton = new QToolButton(buttonPanel);
+    duplicateButton->setObjectName(QStringLiteral("btDouble"));
+    duplicateButton->setIcon(Icons::themed(QStringLiteral("edit-copy")));
+    duplicateButton->setAutoRaise(true);
+    duplicateButton->setToolTip(QStringLiteral("Дублировать запись"));
+    duplicateButton->setAccessibleName(duplicateButton->toolTip());
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), buttonPanel);
+    okButton->setObjectName(QStringLiteral("BitBtn1"));
+    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"), buttonPanel);
+    cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+    auto* bottom = new QHBoxLayout(buttonPanel);
+    bottom->addWidget(navigator);
+    bottom->addWidget(duplicateButton);
     bottom->addStretch();
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(BitBtn2);
-    connect(btDouble, &QToolButton::clicked, this, &TFormEdit::btDoubleClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormEdit::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormEdit::BitBtn2Click);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
-    layout->addWidget(Panel1);
-
-    // Moving to another contact while the card is the active window reloads the photo.
-    connect(DM, &TDM::TabMainAfterScroll, this, [this] {
-        if (isVisible() && QApplication::activeWindow() == this) {
-            try {
-                LoadPhoto();
-            } catch (...) {
-                TApplication::reportException(std::current_exception());
-            }
-        }
-    });
-    FormStorageMain = std::make_unique<FormStorage>(this, QStringLiteral("TFormEdit"));
+    bottom->addWidget(okButton);
+    bottom->addWidget(cancelButton);
+    connect(duplicateButton, &QToolButton::clicked, this, &TFormEdit::duplicate);
+    connect(okButton, &QPushButton::clicked, this, &TFormEdit::save);
+    connect(cancelButton, &QPushButton::clicked, this, &TFormEdit::cancelEdit);
 }
 
 TFormEdit::~TFormEdit()
@@ -147,16 +150,17 @@ void TFormEdit::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        FormStorageMain->restorePlacement(FormStorage::Default::Centred);
+        placement->restorePlacement(FormStorage::Default::Centred);
     }
     QDialog::showEvent(event);
-    FormShow();
+    showPhoto();
 }
 
-void TFormEdit::FormShow()
+// Shows the current contact's photo; a failure is reported.
+void TFormEdit::showPhoto()
 {
     try {
-        LoadPhoto();
+        loadPhoto();
     } catch (...) {
         TApplication::reportException(std::current_exception());
     }
@@ -164,22 +168,22 @@ void TFormEdit::FormShow()
 
 void TFormEdit::closeEvent(QCloseEvent* event)
 {
-    FormStorageMain->save({});
+    placement->save({});
     QDialog::closeEvent(event);
 }
 
 bool TFormEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ImageFoto && event->type() == QEvent::MouseButtonDblClick) {
-        ImageFotoDblClick();
+    if (watched == photo && event->type() == QEvent::MouseButtonDblClick) {
+        choosePhoto();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormEdit::LoadPhoto()
+void TFormEdit::loadPhoto()
 {
-    ImageFoto->clear();
+    photo->clear();
     dac::Field* link =
         DM->TabMain.active() ? DM->TabMain.findField(QStringLiteral("FOTOLINK")) : nullptr;
     const QString path = link && DM->TabMain.recNo() >= 0 ? link->asString() : QString();
@@ -205,15 +209,10 @@ void TFormEdit::LoadPhoto()
                        (kPhotoSize.height() - picture.height()) / 2),
                 picture);
     p.end();
-    ImageFoto->setPixmap(shown);
+    photo->setPixmap(shown);
 }
 
-void TFormEdit::ImageFotoDblClick()
-{
-    AddPhoto1Click();
-}
-
-void TFormEdit::AddPhoto1Click()
+void TFormEdit::choosePhoto()
 {
     Prompt::FileRequest request;
     request.caption = QStringLiteral("Фотография");
@@ -227,21 +226,21 @@ void TFormEdit::AddPhoto1Click()
         if (!t.editing())
             t.edit();
         t.fieldByName(QStringLiteral("FOTOLINK"))->setValue(request.path);
-        LoadPhoto();
+        loadPhoto();
     } catch (...) {
     }
 }
 
-void TFormEdit::DelPhoto1Click()
+void TFormEdit::removePhoto()
 {
-    ImageFoto->clear();
+    photo->clear();
     dac::Table& t = DM->TabMain;
     if (!t.editing())
         t.edit();
     t.fieldByName(QStringLiteral("FOTOLINK"))->setValue(QString());
 }
 
-void TFormEdit::BitBtn1Click()
+void TFormEdit::save()
 {
     // A failed save is shown; the card closes and the row stays in edit state.
     // A lost connection is the exception: the card stays open with its text,
@@ -263,17 +262,17 @@ void TFormEdit::BitBtn1Click()
     }
     if (DM->connectionLost())
         return;
-    FormStorageMain->save({});
+    placement->save({});
     accept();
 }
 
-void TFormEdit::BitBtn2Click()
+void TFormEdit::cancelEdit()
 {
     try {
         DM->TabMain.cancel();
     } catch (...) {
     }
-    FormStorageMain->save({});
+    placement->save({});
     reject();
 }
 
@@ -293,12 +292,12 @@ void TFormEdit::appendWithValues(dac::Table& table, const std::vector<QVariant>&
             table.field(i)->setValue(values[std::size_t(i - 1)]);
 }
 
-void TFormEdit::AppendCurrent(dac::Table& table)
+void TFormEdit::appendCopy(dac::Table& table)
 {
     appendWithValues(table, currentValues(table));
 }
 
-void TFormEdit::btDoubleClick()
+void TFormEdit::duplicate()
 {
     dac::Table& t = DM->TabMain;
     if (t.editing()) {
@@ -313,12 +312,12 @@ void TFormEdit::btDoubleClick()
             t.cancel();
         appendWithValues(t, shown);
     } else {
-        AppendCurrent(t);
+        appendCopy(t);
     }
-    LoadPhoto();
+    loadPhoto();
 }
 
-void TFormEdit::RefBookUseProc(RefBook book, QWidget* box)
+void TFormEdit::pickFromBook(RefBook book, QWidget* box)
 {
     dac::Table& t = DM->TabMain;
     if (t.state() != dac::Dataset::State::Edit && t.state() != dac::Dataset::State::Insert)
@@ -326,10 +325,9 @@ void TFormEdit::RefBookUseProc(RefBook book, QWidget* box)
     QWidget* focused = box ? box : QApplication::focusWidget();
     if (!FormRefBookUse)
         FormRefBookUse = new TFormRefBookUse(this);
-    FormRefBookUse->PickedValue.clear();
     FormRefBookUse->bindBook(book);
     Prompt::exec(FormRefBookUse);
-    const QString picked = FormRefBookUse->PickedValue;
+    const QString picked = FormRefBookUse->pickedValue();
     if (picked.isEmpty())
         return;
     // Errors while writing the picked text are ignored.
@@ -346,26 +344,13 @@ void TFormEdit::useBook(RefBook book, QWidget* box)
 {
     // A failure (the database out of reach) is reported and nothing is picked.
     try {
-        RefBookUseProc(book, box);
+        pickFromBook(book, box);
     } catch (const dac::DbError& e) {
         Prompt::error(e.text());
     }
 }
 
-void TFormEdit::BusinessLineUse(QWidget* box)
-{
-    useBook(RefBook::BusinessLine, box);
-}
-void TFormEdit::OrgRightFormUse(QWidget* box)
-{
-    useBook(RefBook::OrgRightForm, box);
-}
-void TFormEdit::JobPostUse(QWidget* box)
-{
-    useBook(RefBook::JobPost, box);
-}
-
-void TFormEdit::DBEdit40DblClick(QWidget* control)
+void TFormEdit::communicate(QWidget* control)
 {
     servis::RunCommunication(control);
 }

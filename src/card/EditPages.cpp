@@ -137,22 +137,16 @@ void TFormEdit::buildPages()
             switch (b.kind) {
             case Kind::Edit: {
                 auto* e = new TDBEdit(name, &DM->DSMain, field, b.tag, page);
-                connect(e, &TDBEdit::doubleClicked, this, [this, e] { DBEdit40DblClick(e); });
+                connect(e, &TDBEdit::doubleClicked, this, [this, e] { communicate(e); });
                 control = e;
                 break;
             }
             case Kind::Picker: {
                 auto* p = new TDBComboEdit(name, &DM->DSMain, field, page);
                 const RefBook book = b.book;
-                connect(p, &TDBComboEdit::pickerClicked, this, [this, book, p] {
-                    if (book == RefBook::BusinessLine)
-                        BusinessLineUse(p->edit());
-                    else if (book == RefBook::OrgRightForm)
-                        OrgRightFormUse(p->edit());
-                    else
-                        JobPostUse(p->edit());
-                });
-                connect(p, &TDBComboEdit::doubleClicked, this, [this, p] { DBEdit40DblClick(p); });
+                connect(p, &TDBComboEdit::pickerClicked, this,
+                        [this, book, p] { useBook(book, p->edit()); });
+                connect(p, &TDBComboEdit::doubleClicked, this, [this, p] { communicate(p); });
                 control = p;
                 break;
             }
@@ -168,7 +162,7 @@ void TFormEdit::buildPages()
             }
             case Kind::Memo: {
                 auto* m = new TDBMemo(name, &DM->DSMain, field, page);
-                connect(m, &TDBMemo::doubleClicked, this, [this, m] { DBEdit40DblClick(m); });
+                connect(m, &TDBMemo::doubleClicked, this, [this, m] { communicate(m); });
                 control = m;
                 break;
             }
@@ -195,8 +189,8 @@ void TFormEdit::buildPages()
         else
             page->setLayout(grid);
     };
-    build(TabSheet1, kMainPage, std::size(kMainPage));
-    build(TabSheet2, kWorkPage, std::size(kWorkPage));
-    build(TabSheet3, kHomePage, std::size(kHomePage));
-    build(TabSheet5, kOtherPage, std::size(kOtherPage));
+    build(mainPage, kMainPage, std::size(kMainPage));
+    build(workPage, kWorkPage, std::size(kWorkPage));
+    build(homePage, kHomePage, std::size(kHomePage));
+    build(otherPage, kOtherPage, std::size(kOtherPage));
 }

@@ -12,8 +12,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 TFormReferenceBook* FormReferenceBook = nullptr;
 
 RefBookInfo refBookInfo(RefBook book)
@@ -55,22 +53,22 @@ TFormReferenceBook::TFormReferenceBook(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Справочник"));
     resize(420, 360);
     const RefBookInfo info = refBookInfo(book_);
-    DBGridEh1 =
+    grid =
         new TDBGridEh(QStringLiteral("DBGridEh1"), info.table, {GridColumn(info.textField)}, this);
-    DBGridEh1->setEditable(true);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), info.source, Panel1);
-    std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    grid->setEditable(true);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    navigator = new TDBNavigator(QStringLiteral("DBNavigator1"), info.source, buttonPanel);
+    const auto [okButton, cancelButton] = FormHelpers::addOkCancelStrip(buttonPanel, navigator);
+    auto* statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(Panel1);
-    layout->addWidget(StatusBar1);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormReferenceBook::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormReferenceBook::BitBtn2Click);
+    layout->addWidget(grid, 1);
+    layout->addWidget(buttonPanel);
+    layout->addWidget(statusLine);
+    connect(okButton, &QPushButton::clicked, this, &TFormReferenceBook::saveAndClose);
+    connect(cancelButton, &QPushButton::clicked, this, &TFormReferenceBook::cancelAndClose);
 }
 
 TFormReferenceBook::~TFormReferenceBook()
@@ -82,22 +80,22 @@ TFormReferenceBook::~TFormReferenceBook()
 void TFormReferenceBook::bindBook(RefBook book)
 {
     book_ = book;
-    showBookIn(DBGridEh1, this, book);
+    showBookIn(grid, this, book);
 }
 
 void TFormReferenceBook::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    openForEditing();
 }
 
-void TFormReferenceBook::FormShow()
+void TFormReferenceBook::openForEditing()
 {
     openBook(book_);
-    DBNavigator1->setDataSource(refBookInfo(book_).source);
+    navigator->setDataSource(refBookInfo(book_).source);
 }
 
-void TFormReferenceBook::BitBtn1Click()
+void TFormReferenceBook::saveAndClose()
 {
     dac::Table* t = refBookInfo(book_).table;
     if (t->editing())
@@ -105,7 +103,7 @@ void TFormReferenceBook::BitBtn1Click()
     accept();
 }
 
-void TFormReferenceBook::BitBtn2Click()
+void TFormReferenceBook::cancelAndClose()
 {
     try {
         refBookInfo(book_).table->cancel();

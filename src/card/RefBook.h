@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QPushButton;
-class QStatusBar;
 class QWidget;
 class TDBGridEh;
 class TDBNavigator;
@@ -43,24 +41,21 @@ public:
     explicit TFormReferenceBook(QWidget* parent = nullptr);
     ~TFormReferenceBook() override;
 
-    TDBGridEh* DBGridEh1;
-    QWidget* Panel1;
-    TDBNavigator* DBNavigator1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QStatusBar* StatusBar1;
-
     // Binds the grid to the book and sets the caption.
     void bindBook(RefBook book);
     RefBook book() const { return book_; }
-    void FormShow();
-    void BitBtn1Click();
-    void BitBtn2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Opens the book and points the navigator at it.
+    void openForEditing();
+    void saveAndClose();
+    void cancelAndClose();
+
+    TDBGridEh* grid;
+    TDBNavigator* navigator;
     RefBook book_ = RefBook::JobPost;
 };
 

@@ -14,12 +14,12 @@ TFormRefBookUse::TFormRefBookUse(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormRefBookUse"));
     resize(360, 320);
     const RefBookInfo info = refBookInfo(book_);
-    DBGridEh1 =
+    grid =
         new TDBGridEh(QStringLiteral("DBGridEh1"), info.table, {GridColumn(info.textField)}, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DBGridEh1);
-    connect(DBGridEh1, &TDBGridEh::gridDblClick, this, &TFormRefBookUse::DBGridEh1DblClick);
+    layout->addWidget(grid);
+    connect(grid, &TDBGridEh::gridDblClick, this, &TFormRefBookUse::pickCurrent);
 }
 
 TFormRefBookUse::~TFormRefBookUse()
@@ -31,26 +31,27 @@ TFormRefBookUse::~TFormRefBookUse()
 void TFormRefBookUse::bindBook(RefBook book)
 {
     book_ = book;
-    showBookIn(DBGridEh1, this, book);
+    pickedValue_.clear();
+    showBookIn(grid, this, book);
 }
 
 void TFormRefBookUse::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    openBookShown();
 }
 
-void TFormRefBookUse::FormShow()
+void TFormRefBookUse::openBookShown()
 {
     openBook(book_);
     update();
 }
 
-void TFormRefBookUse::DBGridEh1DblClick()
+void TFormRefBookUse::pickCurrent()
 {
     dac::Table* t = refBookInfo(book_).table;
     if (t->active() && t->recNo() >= 0 && t->fieldCount() > 1)
-        PickedValue = t->field(1)->asString();
+        pickedValue_ = t->field(1)->asString();
     accept();
 }
 

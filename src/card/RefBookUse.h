@@ -14,19 +14,22 @@ public:
     explicit TFormRefBookUse(QWidget* parent = nullptr);
     ~TFormRefBookUse() override;
 
-    TDBGridEh* DBGridEh1;
-    QString PickedValue;
-
+    // Binds the grid to the book, with nothing picked yet.
     void bindBook(RefBook book);
     RefBook book() const { return book_; }
-    void FormShow();
-    void DBGridEh1DblClick();
+    // The text of the row picked by a double click, or empty.
+    QString pickedValue() const { return pickedValue_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
+    void openBookShown();
+    void pickCurrent();
+
+    TDBGridEh* grid;
+    QString pickedValue_;
     RefBook book_ = RefBook::JobPost;
 };
 

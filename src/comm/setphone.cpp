@@ -18,20 +18,20 @@ TFormSelectPhone::TFormSelectPhone(QWidget* parent) : QDialog(parent)
     setFixedWidth(231);
     resize(231, 348);
 
-    BitBtnPhone = new QPushButton(QStringLiteral("Phone"), this);
-    BitBtnPhone->setObjectName(QStringLiteral("BitBtnPhone"));
-    BitBtnPhone->setIcon(Icons::themed(QStringLiteral("call-start")));
-    BitBtnPhone->hide();
+    templateButton = new QPushButton(QStringLiteral("Phone"), this);
+    templateButton->setObjectName(QStringLiteral("BitBtnPhone"));
+    templateButton->setIcon(Icons::themed(QStringLiteral("call-start")));
+    templateButton->hide();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    btnClose = new QPushButton(QStringLiteral("Закрыть"), Panel1);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(70, 8, 90, 25);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
+    statusLine->setSizeGripEnabled(false);
+    buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), buttonPanel);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+    closeButton->setGeometry(70, 8, 90, 25);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormSelectPhone::~TFormSelectPhone()
@@ -42,14 +42,14 @@ TFormSelectPhone::~TFormSelectPhone()
 
 void TFormSelectPhone::showEvent(QShowEvent* event)
 {
-    CreateControls();
+    createNumberButtons();
     QDialog::showEvent(event);
 }
 
-void TFormSelectPhone::CreateControls()
+void TFormSelectPhone::createNumberButtons()
 {
-    qDeleteAll(numberButtons);
-    numberButtons.clear();
+    qDeleteAll(numberButtons_);
+    numberButtons_.clear();
     int y = 10;
     dac::Table* t = DM ? &DM->TabMain : nullptr;
     if (t && t->active() && t->recNo() >= 0) {
@@ -58,13 +58,13 @@ void TFormSelectPhone::CreateControls()
             const QString number = f->asString();
             if (!f->visible() || f->tag() != 100 || number.isEmpty())
                 continue;
-            auto* b = new QPushButton(BitBtnPhone->icon(), number, this);
-            b->setObjectName(QStringLiteral("Phone%1").arg(numberButtons.size() + 1));
+            auto* b = new QPushButton(templateButton->icon(), number, this);
+            b->setObjectName(QStringLiteral("Phone%1").arg(numberButtons_.size() + 1));
             b->setGeometry(20, y, 200, 40);
             b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 10px;"));
             b->show();
-            connect(b, &QPushButton::clicked, this, [this, b] { BitBtnPhoneClick(b); });
-            numberButtons << b;
+            connect(b, &QPushButton::clicked, this, [this, b] { dial(b); });
+            numberButtons_ << b;
             y += 50;
         }
     }
@@ -72,11 +72,11 @@ void TFormSelectPhone::CreateControls()
     const int frame = frameGeometry().height() - geometry().height();
     setFixedHeight(qMax(1, y + 100 - frame));
     const int statusHeight = 19;
-    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    Panel1->setGeometry(0, height() - statusHeight - 41, width(), 41);
+    statusLine->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    buttonPanel->setGeometry(0, height() - statusHeight - 41, width(), 41);
 }
 
-void TFormSelectPhone::BitBtnPhoneClick(QPushButton* button)
+void TFormSelectPhone::dial(QPushButton* button)
 {
     servis::DialNumber(button->text());
 }

@@ -15,18 +15,18 @@ public:
     explicit TFormSelectPhone(QWidget* parent = nullptr);
     ~TFormSelectPhone() override;
 
-    QPushButton* BitBtnPhone; // the hidden template
-    QWidget* Panel1;
-    QPushButton* btnClose;
-    QStatusBar* StatusBar1;
-    QList<QPushButton*> numberButtons;
-
-    // Adds the number buttons for the current contact and sets the height.
-    void CreateControls();
-    void BitBtnPhoneClick(QPushButton* button);
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Adds the number buttons for the current contact and sets the height.
+    void createNumberButtons();
+    void dial(QPushButton* button);
+
+    QPushButton* templateButton; // hidden: the number buttons take its picture
+    QWidget* buttonPanel;
+    QStatusBar* statusLine;
+    QList<QPushButton*> numberButtons_;
 };
 
 extern TFormSelectPhone* FormSelectPhone;

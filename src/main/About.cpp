@@ -10,23 +10,24 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("О программе"));
-    ProductName = new QLabel(QStringLiteral("Telvari\nEnterprise Edition"), this);
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    ProductName->setAlignment(Qt::AlignCenter);
-    QFont f = ProductName->font();
+    auto* productName = new QLabel(QStringLiteral("Telvari\nEnterprise Edition"), this);
+    productName->setObjectName(QStringLiteral("ProductName"));
+    productName->setAlignment(Qt::AlignCenter);
+    QFont f = productName->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
-    ProductName->setFont(f);
-    Version = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(TELVARI_VERSION)), this);
-    Version->setObjectName(QStringLiteral("Version"));
-    Version->setAlignment(Qt::AlignCenter);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    productName->setFont(f);
+    auto* version =
+        new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(TELVARI_VERSION)), this);
+    version->setObjectName(QStringLiteral("Version"));
+    version->setAlignment(Qt::AlignCenter);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ProductName);
-    layout->addWidget(Version);
-    layout->addWidget(OKButton, 0, Qt::AlignCenter);
+    layout->addWidget(productName);
+    layout->addWidget(version);
+    layout->addWidget(okButton, 0, Qt::AlignCenter);
 }
 
 TFormAbout::~TFormAbout()

@@ -2,9 +2,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 // The about box: the product name with its edition and version, and a close button.
 class TFormAbout : public QDialog
 {
@@ -12,9 +9,6 @@ class TFormAbout : public QDialog
 public:
     explicit TFormAbout(QWidget* parent = nullptr);
     ~TFormAbout() override;
-    QLabel* ProductName;
-    QLabel* Version;
-    QPushButton* OKButton;
 };
 
 extern TFormAbout* FormAbout;

@@ -60,21 +60,21 @@ TFormLanguageChoice::TFormLanguageChoice(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Сообщение"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Label5 = new QLabel(servis::IsRussianSystem()
-                            ? QStringLiteral("Для первого запуска,\nвыберите язык.")
-                            : QStringLiteral("For first Run,\nplease select language."),
-                        this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setAlignment(Qt::AlignCenter);
-    ImageLngEng = picture(this, "ImageLngEng", cross(), QStringLiteral("English"));
-    ImageLngUSA = picture(this, "ImageLngUSA",
-                          stripes(Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00)),
-                          QStringLiteral("Deutsch"));
-    ImageLngRu = picture(this, "ImageLngRu",
-                         stripes(Qt::white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e)),
-                         QStringLiteral("Русский"));
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    auto* prompt = new QLabel(servis::IsRussianSystem()
+                                  ? QStringLiteral("Для первого запуска,\nвыберите язык.")
+                                  : QStringLiteral("For first Run,\nplease select language."),
+                              this);
+    prompt->setObjectName(QStringLiteral("Label5"));
+    prompt->setAlignment(Qt::AlignCenter);
+    QToolButton* englishButton = picture(this, "ImageLngEng", cross(), QStringLiteral("English"));
+    QToolButton* germanButton = picture(
+        this, "ImageLngUSA", stripes(Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00)),
+        QStringLiteral("Deutsch"));
+    QToolButton* russianButton = picture(
+        this, "ImageLngRu", stripes(Qt::white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e)),
+        QStringLiteral("Русский"));
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("BitBtn1"));
 
     auto choose = [this](Language language) {
         return [this, language] {
@@ -82,18 +82,18 @@ TFormLanguageChoice::TFormLanguageChoice(QWidget* parent) : QDialog(parent)
             accept();
         };
     };
-    connect(ImageLngEng, &QToolButton::clicked, this, choose(Language::English));
-    connect(ImageLngUSA, &QToolButton::clicked, this, choose(Language::German));
-    connect(ImageLngRu, &QToolButton::clicked, this, choose(Language::Russian));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(englishButton, &QToolButton::clicked, this, choose(Language::English));
+    connect(germanButton, &QToolButton::clicked, this, choose(Language::German));
+    connect(russianButton, &QToolButton::clicked, this, choose(Language::Russian));
+    connect(okButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* flags = new QHBoxLayout;
-    for (QToolButton* b : {ImageLngEng, ImageLngUSA, ImageLngRu})
+    for (QToolButton* b : {englishButton, germanButton, russianButton})
         flags->addWidget(b);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label5);
+    layout->addWidget(prompt);
     layout->addLayout(flags);
-    layout->addWidget(BitBtn1, 0, Qt::AlignCenter);
+    layout->addWidget(okButton, 0, Qt::AlignCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -4,10 +4,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 // The start-up language window: a prompt, a picture per language and "OK".
 // A click on a picture tells the chosen language and closes the window;
 // "OK" closes it with nothing applied.
@@ -17,15 +13,6 @@ class TFormLanguageChoice : public QDialog
 public:
     explicit TFormLanguageChoice(QWidget* parent = nullptr);
     ~TFormLanguageChoice() override;
-
-    // Prompt.
-    QLabel* Label5;
-    // Language pictures, left to right: English, German, Russian.
-    QToolButton* ImageLngEng;
-    QToolButton* ImageLngUSA;
-    QToolButton* ImageLngRu;
-    // Closes without a choice.
-    QPushButton* BitBtn1;
 
 signals:
     // A picture was clicked: the main window applies and stores the language.

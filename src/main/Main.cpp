@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -42,64 +41,49 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(AppInfo::title());
     resize(792, 393 + 64 + 20 + 19);
 
-    createActions();
-    createMenus();
+    createCommands();
 
     auto* central = panel(this, "FormMainClient");
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     createCommandBar();
-    column->addWidget(PaneTop);
-    dfsToolBar3 = new TLetterBar(central);
-    connect(dfsToolBar3->group, &QButtonGroup::buttonClicked, acFastSearch, &QAction::trigger);
-    connect(dfsToolBar3->tlButtonUpdates, &QToolButton::clicked, this,
-            &TFormMain::tlButtonUpdatesClick);
-    connect(dfsToolBar3->tlButtonUpdateAll, &QToolButton::clicked, this,
-            &TFormMain::tlButtonUpdateAllClick);
-    column->addWidget(dfsToolBar3);
+    column->addWidget(commandPane);
+    letterBar = new TLetterBar(central);
+    connect(letterBar->group, &QButtonGroup::buttonClicked, command("acFastSearch"),
+            &QAction::trigger);
+    connect(letterBar->tlButtonUpdates, &QToolButton::clicked, this, &TFormMain::rereadContacts);
+    connect(letterBar->tlButtonUpdateAll, &QToolButton::clicked, this, &TFormMain::reconnect);
+    column->addWidget(letterBar);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
+    splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setChildrenCollapsible(false);
     createTreePanel();
     createPages();
-    Splitter1->addWidget(PanelLeft);
-    Splitter1->addWidget(PageControl1);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({120, 672});
-    column->addWidget(Splitter1, 1);
+    splitter->addWidget(groupPanel);
+    splitter->addWidget(pages);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({120, 672});
+    column->addWidget(splitter, 1);
     setCentralWidget(central);
     createStatusBar();
     createKeyboard();
+    createTimers();
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &TFormMain::Timer2Timer);
-    Timer2->start();
-
-    DataUpdateTimer = new QTimer(this);
-    DataUpdateTimer->setObjectName(QStringLiteral("DataUpdateTimer"));
-    DataUpdateTimer->setInterval(10000);
-    connect(DataUpdateTimer, &QTimer::timeout, this, &TFormMain::DataUpdateTimerTimer);
-    DataUpdateTimer->start();
-    if (DM)
-        connect(DM, &TDM::ChangeNoticed, this, &TFormMain::DataChangeNoticed);
-
-    RxCalculator1 = new TCalculatorDialog(this);
+    calculator = new TCalculatorDialog(this);
     // Qt's own overflow buttons of the menu and tool bars.
     for (QToolButton* b : findChildren<QToolButton*>())
         if (b->objectName().endsWith(QLatin1String("_ext_button")))
             b->setAccessibleName(QStringLiteral("Ещё"));
-    FormStorageMain = std::make_unique<FormStorage>(this, QStringLiteral("TFormMain"));
+    placement = std::make_unique<FormStorage>(this, QStringLiteral("TFormMain"));
 
     // Key preview: every key in the window's controls is seen here first.
     qApp->installEventFilter(this);
 
     // A failing creation handler is reported and the window exists all the same.
     try {
-        FormCreate();
+        prepare();
     } catch (...) {
         TApplication::reportException(std::current_exception());
     }
@@ -112,44 +96,61 @@ TFormMain::~TFormMain()
         FormMain = nullptr;
 }
 
+void TFormMain::createTimers()
+{
+    clockTimer = new QTimer(this);
+    clockTimer->setObjectName(QStringLiteral("Timer2"));
+    clockTimer->setInterval(1000);
+    connect(clockTimer, &QTimer::timeout, this, &TFormMain::showTime);
+    clockTimer->start();
+
+    journalTimer = new QTimer(this);
+    journalTimer->setObjectName(QStringLiteral("DataUpdateTimer"));
+    journalTimer->setInterval(10000);
+    connect(journalTimer, &QTimer::timeout, this, &TFormMain::checkJournal);
+    journalTimer->start();
+    if (DM)
+        connect(DM, &TDM::ChangeNoticed, this, &TFormMain::changeNoticed);
+}
+
 void TFormMain::createTreePanel()
 {
-    PanelLeft = panel(Splitter1, "PanelLeft");
-    PanelLeft->setMinimumWidth(18);
-    auto* layout = new QVBoxLayout(PanelLeft);
+    groupPanel = panel(splitter, "PanelLeft");
+    groupPanel->setMinimumWidth(18);
+    auto* layout = new QVBoxLayout(groupPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    TreeViewMain = new QTreeWidget(PanelLeft);
-    TreeViewMain->setObjectName(QStringLiteral("TreeViewMain"));
-    TreeViewMain->setHeaderHidden(true);
-    TreeViewMain->setIndentation(21);
-    TreeViewMain->setToolTip(QStringLiteral("Группы"));
-    TreeViewMain->setAccessibleName(QStringLiteral("Группы"));
-    TreeViewMain->setEditTriggers(QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::SelectedClicked);
-    TreeViewMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    TreeViewMain->viewport()->installEventFilter(this);
-    layout->addWidget(TreeViewMain, 1);
+    groupTree = new QTreeWidget(groupPanel);
+    groupTree->setObjectName(QStringLiteral("TreeViewMain"));
+    groupTree->setHeaderHidden(true);
+    groupTree->setIndentation(21);
+    groupTree->setToolTip(QStringLiteral("Группы"));
+    groupTree->setAccessibleName(QStringLiteral("Группы"));
+    groupTree->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+    groupTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    groupTree->viewport()->installEventFilter(this);
+    layout->addWidget(groupTree, 1);
 
-    PanelLeftBottom = panel(PanelLeft, "PanelLeftBottom");
-    PanelLeftBottom->setFixedHeight(36);
-    auto* bottom = new QHBoxLayout(PanelLeftBottom);
+    QWidget* bottomPanel = panel(groupPanel, "PanelLeftBottom");
+    bottomPanel->setFixedHeight(36);
+    auto* bottom = new QHBoxLayout(bottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
-    TreeMainToolBar = new QToolBar(PanelLeftBottom);
-    TreeMainToolBar->setObjectName(QStringLiteral("TreeMainToolBar"));
-    TreeMainToolBar->setIconSize(QSize(16, 16));
-    TreeMainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    bottom->addWidget(TreeMainToolBar, 1);
+    groupToolBar = new QToolBar(bottomPanel);
+    groupToolBar->setObjectName(QStringLiteral("TreeMainToolBar"));
+    groupToolBar->setIconSize(QSize(16, 16));
+    groupToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bottom->addWidget(groupToolBar, 1);
 
-    PanelLeftTopRight = panel(PanelLeftBottom, "PanelLeftTopRight");
-    PanelLeftTopRight->setFixedWidth(20);
-    auto* arrows = new QVBoxLayout(PanelLeftTopRight);
+    QWidget* arrowPanel = panel(bottomPanel, "PanelLeftTopRight");
+    arrowPanel->setFixedWidth(20);
+    auto* arrows = new QVBoxLayout(arrowPanel);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
     auto arrow = [&](const char* name, Qt::ArrowType type, const QString& hint) {
-        auto* b = new QToolButton(PanelLeftTopRight);
+        auto* b = new QToolButton(arrowPanel);
         b->setObjectName(QString::fromLatin1(name));
         b->setArrowType(type);
         b->setAutoRaise(true);
@@ -159,60 +160,61 @@ void TFormMain::createTreePanel()
         arrows->addWidget(b);
         return b;
     };
-    ImageArrowToRight = arrow("ImageArrowToRight", Qt::RightArrow, QStringLiteral("Развернуть"));
-    ImageArrowToLeft = arrow("ImageArrowToLeft", Qt::LeftArrow, QStringLiteral("Свернуть"));
-    connect(ImageArrowToRight, &QToolButton::clicked, this, &TFormMain::ImageArrowToRightClick);
-    connect(ImageArrowToLeft, &QToolButton::clicked, this, &TFormMain::ImageArrowToLeftClick);
-    bottom->addWidget(PanelLeftTopRight);
-    layout->addWidget(PanelLeftBottom);
+    showGroupsButton = arrow("ImageArrowToRight", Qt::RightArrow, QStringLiteral("Развернуть"));
+    hideGroupsButton = arrow("ImageArrowToLeft", Qt::LeftArrow, QStringLiteral("Свернуть"));
+    connect(showGroupsButton, &QToolButton::clicked, this, &TFormMain::showGroups);
+    connect(hideGroupsButton, &QToolButton::clicked, this, &TFormMain::hideGroups);
+    bottom->addWidget(arrowPanel);
+    layout->addWidget(bottomPanel);
 
     // The tree's commands: tool bar buttons show pictures only.
-    const QList<QPair<QAction*, const char*>> buttons{{acTreeFullExpand, "ToolButton1"},
-                                                      {acTreeViewNewNode, "ToolButton2"},
-                                                      {acTreeViewDelNode, "ToolButton3"},
-                                                      {acTreeViewEditNodeCaption, "ToolButton4"}};
-    QToolButton** targets[] = {&ToolButton1, &ToolButton2, &ToolButton3, &ToolButton4};
-    for (int i = 0; i < buttons.size(); ++i) {
-        auto* b = new QToolButton(TreeMainToolBar);
-        b->setObjectName(QString::fromLatin1(buttons[i].second));
-        b->setDefaultAction(buttons[i].first);
+    const QPair<const char*, const char*> buttons[]{{"acTreeFullExpand", "ToolButton1"},
+                                                    {"acTreeViewNewNode", "ToolButton2"},
+                                                    {"acTreeViewDelNode", "ToolButton3"},
+                                                    {"acTreeViewEditNodeCaption", "ToolButton4"}};
+    for (const auto& [action, name] : buttons) {
+        auto* b = new QToolButton(groupToolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setDefaultAction(command(action));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setAccessibleName(buttons[i].first->text());
-        TreeMainToolBar->addWidget(b);
-        *targets[i] = b;
+        b->setAccessibleName(b->defaultAction()->text());
+        groupToolBar->addWidget(b);
+        groupButtons << b;
     }
 
-    treeChangeDelay_ = new QTimer(this);
-    treeChangeDelay_->setSingleShot(true);
-    treeChangeDelay_->setInterval(100);
-    connect(treeChangeDelay_, &QTimer::timeout, this, &TFormMain::treeSelectionSettled);
-    connect(TreeViewMain, &QTreeWidget::currentItemChanged, this,
-            [this] { treeChangeDelay_->start(); });
-    connect(TreeViewMain, &QTreeWidget::itemExpanded, this, &TFormMain::TreeViewMainExpanding);
-    connect(TreeViewMain, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+    treeChangeDelay = new QTimer(this);
+    treeChangeDelay->setSingleShot(true);
+    treeChangeDelay->setInterval(100);
+    connect(treeChangeDelay, &QTimer::timeout, this, &TFormMain::treeSelectionSettled);
+    connect(groupTree, &QTreeWidget::currentItemChanged, this,
+            [this] { treeChangeDelay->start(); });
+    connect(groupTree, &QTreeWidget::itemExpanded, this, &TFormMain::groupExpanding);
+    connect(groupTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (!settingNodeText_)
-            TreeViewMainEdited(item, item->text(0));
+            groupEdited(item, item->text(0));
     });
 }
 
 void TFormMain::createStatusBar()
 {
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
+    statusLine->setSizeGripEnabled(false);
     const int widths[4] = {80, 180, 150, 50};
+    QLabel* panels[4];
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar1);
-        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setFixedWidth(widths[i]);
+        panels[i] = new QLabel(statusLine);
+        panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panels[i]->setFixedWidth(widths[i]);
         if (i < 2)
-            StatusPanels[i]->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(StatusPanels[i]);
+            panels[i]->setAlignment(Qt::AlignCenter);
+        statusLine->addWidget(panels[i]);
+        panels[i]->installEventFilter(this);
     }
-    StatusPanels[0]->setAccessibleName(QStringLiteral("Время"));
-    StatusPanels[1]->setAccessibleName(QStringLiteral("Дата"));
-    StatusBar1->installEventFilter(this);
-    for (QLabel* l : StatusPanels)
-        l->installEventFilter(this);
-    setStatusBar(StatusBar1);
+    timeLabel = panels[0];
+    dateLabel = panels[1];
+    timeLabel->setAccessibleName(QStringLiteral("Время"));
+    dateLabel->setAccessibleName(QStringLiteral("Дата"));
+    statusLine->installEventFilter(this);
+    setStatusBar(statusLine);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QVector>
@@ -11,7 +12,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -31,6 +31,10 @@ class Dataset;
 
 // The main window: command bar, menus, letter bar, group tree, the pages of
 // contact grids and the status bar. Closing it ends the program.
+//
+// Every widget and command keeps the name that the language files, Grid.ini
+// and the placement store know it by as its objectName ("acAdd", "N26",
+// "DBGridEh1"...).
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
@@ -38,154 +42,17 @@ public:
     explicit TFormMain(QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    // Command bar.
-    QWidget* PaneTop;
-    QWidget* PanelBar;
-    QScrollArea* PageScroller2;
-    QWidget* SpeedBar1;
-    QToolButton *SpeedItem6, *SpeedItem7, *SpeedItem8, *SpeedItem10, *SpeedItem20, *SpeedItem17,
-        *SpeedItem18, *SpeedItem19, *SpeedItem16, *SpeedItem13, *SpeedItem12, *SpeedItem14;
+    // Applies a language to the grid titles, the navigators, the built-in
+    // groups and every window; false when renaming the built-in groups failed.
+    bool applyLanguage(Language language);
 
-    // Actions.
-    QAction *acAdd, *acEdit, *acDelete, *acDel, *acSearch, *acShowAll, *acFastSearch, *acPrint,
-        *acRing, *acToExcel, *acToHTML, *acExport, *acOptionsShow, *acAbout, *acHelp, *acClose,
-        *acTools, *acStickyMarks, *acScheduler, *acSchedulerAdd, *acSchedulerEdit, *acMessage,
-        *acJobPostShow, *acBusinessLineShow, *acRefBookOrgFormShow, *acSetLanguageEng,
-        *acSetLanguageRu, *acSetLanguageGerman, *acHideCurColumn, *acShowAllColumns;
-    QAction *EditCopy1, *EditPaste1, *EditCut1, *EditSelectAll1, *EditDelete1, *EditUndo1;
-    QAction *acTreeFullExpand, *acTreeViewNewNode, *acTreeViewDelNode, *acTreeViewEditNodeCaption;
-    // Contacts from a comma-separated file, and the search for duplicates.
-    QAction *acCsvImport, *acDuplicates;
-
-    // Menus.
-    QMenuBar* MainMenu;
-    QMenu *mmEdit, *mmScheduler, *N25, *N13, *mmData, *N19;
-    QAction *N1, *N2, *N3, *N4, *N5, *N6, *mmAdd, *mmChange, *mmDel, *N7, *N8;
-    QAction *acScheduler1, *N11, *N12, *N9, *N26, *N14, *N15, *acRefBookShow1, *mmExport;
-    QAction *N20, *N21, *N23, *mmFind, *N18, *N22, *mmAuthor, *mmClose;
-    // The vCard items of the Data menu: export (of the selected contacts, the
-    // current group or all contacts) and import.
-    QMenu* mmVCardExport;
-    QAction *mmVCardSelected, *mmVCardGroup, *mmVCardAll, *mmVCardImport;
-    QAction *mmCsvImport, *mmDuplicates;
-    QMenu* RxPopupMenu;
-    QAction *N17, *acHideCurColumn1, *N16, *Deleterecord1;
-
-    // Letter bar, tree panel, pages, status bar.
-    TLetterBar* dfsToolBar3;
-    QWidget* PanelLeft;
-    QTreeWidget* TreeViewMain;
-    QWidget* PanelLeftBottom;
-    QToolBar* TreeMainToolBar;
-    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4;
-    QWidget* PanelLeftTopRight;
-    QToolButton* ImageArrowToRight;
-    QToolButton* ImageArrowToLeft;
-    QMenu* RxPopupMenuTreeView;
-    QAction *Showallgroups1, *acTreeViewNewNode1, *acTreeViewDelNode1, *acTreeViewEditNodeCaption1;
-    QSplitter* Splitter1;
-    QTabWidget* PageControl1;
-    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6;
-    TDBGridEh *DBGridEh1, *DBGridEh2, *DBGridEh3, *DBGridEh4, *DBGridEh5, *DBGridEh6;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanels[4];
-    QTimer* Timer2;
-    QTimer* DataUpdateTimer;
-    TCalculatorDialog* RxCalculator1;
-    std::unique_ptr<FormStorage> FormStorageMain;
-
-    // State.
-    TDBGridEh* CurrentGrid = nullptr;
-    dac::Dataset* CurrentDataSet = nullptr;
-    int SavedTreeWidth = 120;
-    QPoint TreeClickPoint;
-    QString GroupFilter;
-
-    // Lifecycle.
-    void FormCreate();
-    void FormShow();
-    void CloseProcedure();
-    void Timer2Timer();
-    void StatusBar1DblClick();
-    // F1 runs help; Space shows every contact and presses "ВСЁ".
-    void FormKeyDown(int key);
-    void acHelpExecute();
-    void acOptionsShowExecute();
-    void acToolsExecute();
-    void acAboutExecute();
-    // Record commands and the letter search.
-    void acAddExecute();
-    // Opens the card for the current contact.
-    void acEditExecute();
-    void acDeleteExecute();
-    void acDelExecute();
-    void acShowAllExecute();
-    void acSearchExecute();
-    void acFastSearchExecute();
-
-    // The change journal: whether the newest change of all is one of this
-    // table newer than this copy's stamp; the timer's check and the buttons.
-    bool IsUpdated(const QString& tableName);
-    void DataUpdateTimerTimer();
-    void tlButtonUpdatesClick();
-    void tlButtonUpdateAllClick();
-    // A notice of committed changes: another copy's change enables "Update",
-    // or, with the option on, refreshes the lists in place.
-    void DataChangeNoticed(int foreignChanges);
-    // Reads the contacts, groups, tasks and reference books again, keeping
-    // the current rows, the sort, the filter, the scroll positions and the
-    // group chosen in the tree. Refuses (false) while a record is being
-    // edited or a dialog is open.
-    bool RefreshInPlace();
-    // Dials the phone under the grid's cursor, or offers the contact's numbers.
-    void acRingExecute();
-    void ImageArrowToLeftClick();
-    void ImageArrowToRightClick();
-
-    // Group tree.
-    void RebuildTree();
-    void ExpandLevel(QTreeWidgetItem* node);
-    void TreeViewMainExpanding(QTreeWidgetItem* node);
-    void TreeViewMainMouseDown(const QPoint& point);
-    void TreeViewMainChange(QTreeWidgetItem* node);
-    void TreeViewMainEdited(QTreeWidgetItem* node, const QString& label);
-    void acTreeFullExpandExecute();
-    void acTreeViewNewNodeExecute();
-    void acTreeViewDelNodeExecute();
-    void acTreeViewEditNodeCaptionExecute();
-    // The node at the last press point.
-    QTreeWidgetItem* nodeAtClickPoint() const;
-
-    // Grids.
-    QVector<TDBGridEh*> grids() const;
-    void SortInGrid(const QString& fieldName);
-    void acHideCurColumnExecute();
-    void acShowAllColumnsExecute();
-    void GetActiveGrid();
-
-    // Output: the printed list, the address labels and the exports.
-    void acPrintExecute();
-    void N26Click();
-    void acToExcelExecute();
-    void acToHTMLExecute();
-    void acExportExecute();
     // The contact grid that has the focus, or none.
     TDBGridEh* focusedGrid() const;
-    void saveGridLayouts();
-    void restoreGridLayouts();
-
-    // Language: applies a choice (false when renaming the built-in groups
-    // failed), the stored choice at start, and the steps of applying one.
-    bool LoadLanguage(Language language);
-    void AutoLoadLangSet();
-    void TranslateGrid(const QString& code);
-    void DBNavigatorLoadLanguage();
-    bool TreeViewMainLoadLanguage();
-    // A menu command: applies the choice and stores it.
-    void setLanguageCommand(Language language);
-
-    // The date text with a date picture, by the system locale.
-    static QString DateFormatStr(const QString& picture, const QDate& date);
+    // The grid the output commands work on, its rows, and the filter of the
+    // group last chosen in the tree.
+    TDBGridEh* currentGrid() const { return currentGrid_; }
+    dac::Dataset* currentDataset() const { return currentDataset_; }
+    QString groupFilter() const { return groupFilter_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -193,22 +60,176 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createActions();
-    void createMenus();
-    void createVCardItems();
-    // The vCard commands: export of the contacts `scope` names
-    // (VCardExchange::Selection::Scope) and import of a file.
-    void vCardExportClick(int scope);
-    void vCardImportClick();
+    using Handler = void (TFormMain::*)();
+    // A row of the command table: an action, a menu or a menu item.
+    struct Command;
+    static const QVector<Command>& commandTable();
+
+    // Building the window.
+    void createCommands();
+    // Gives a command, menu or item made from `row` its keys and handler.
+    void attach(QObject* made, const Command& row);
+    QAction* command(const char* name) const;
     void createCommandBar();
     void createTreePanel();
     void createPages();
     void createStatusBar();
+    void createTimers();
     // Shortcuts, Alt letters, tab order, names of picture-only buttons.
     void createKeyboard();
-    void treeSelectionSettled();
+    void createGridKeys();
+    void nameTreeButtons();
+    void chainTabOrder();
 
-    QTimer* treeChangeDelay_;
+    // Lifecycle.
+    void prepare();
+    void firstShow();
+    void restorePlacement();
+    void closeDatabase();
+    void showTime();
+    void showCalculator();
+    // F1 runs help; Space shows every contact and presses "ВСЁ".
+    void previewKey(int key);
+    void closeWindow();
+    void showHelp();
+    void showOptions();
+    void showTools();
+    void showAbout();
+    void showStickyMarks();
+    void showScheduler();
+    void addTask();
+    void editTask();
+    void showTaskMessage();
+    void showJobPosts();
+    void showBusinessLines();
+    void showOrgForms();
+
+    // Record commands and the letter search.
+    void addContact();
+    // Opens the card for the current contact.
+    void editContact();
+    void deleteContact();
+    void deleteContactUnasked();
+    void showAllContacts();
+    void showSearch();
+    void searchByLetter();
+    // Dials the phone under the grid's cursor, or offers the contact's numbers.
+    void dial();
+    void importCsv();
+    void findDuplicates();
+
+    // The standard edit commands on the focused text box.
+    void copyText();
+    void pasteText();
+    void cutText();
+    void selectAllText();
+    void deleteText();
+    void undoText();
+    // Enables the edit commands the focused text box can carry out.
+    void updateTextCommands();
+
+    // The change journal: the timer's check and the two update buttons.
+    void checkJournal();
+    void rereadContacts();
+    void reconnect();
+    // A notice of committed changes: another copy's change enables "Update",
+    // or, with the option on, refreshes the lists in place.
+    void changeNoticed(int foreignChanges);
+    // Reads the contacts, groups, tasks and reference books again, keeping
+    // the current rows, the sort, the filter, the scroll positions and the
+    // group chosen in the tree. Refuses (false) while a record is being
+    // edited or a dialog is open.
+    bool refreshInPlace();
+
+    // Group tree.
+    void hideGroups();
+    void showGroups();
+    void rebuildTree();
+    void loadLevel(QTreeWidgetItem* node);
+    void groupExpanding(QTreeWidgetItem* node);
+    void groupTreePressed(const QPoint& point);
+    void treeSelectionSettled();
+    void chooseGroup(QTreeWidgetItem* node);
+    void groupEdited(QTreeWidgetItem* node, const QString& label);
+    void expandAllGroups();
+    void addGroup();
+    void deleteGroup();
+    void renameGroup();
+    // The node at the last press point.
+    QTreeWidgetItem* nodeAtClickPoint() const;
+
+    // Grids.
+    QVector<TDBGridEh*> grids() const { return grids_; }
+    void sortBy(const QString& fieldName);
+    void hideCurrentColumn();
+    void showAllColumns();
+    // The grid of the page shown becomes the current grid.
+    void followActivePage();
+    void saveGridLayouts();
+    void restoreGridLayouts();
+
+    // Output: the printed list, the address labels and the exports.
+    void printList();
+    void printLabels();
+    void exportToExcel();
+    void exportToHtml();
+    void showExport();
+    // The vCard commands: export of the selected contacts, the current group
+    // or all contacts (VCardExchange::Selection::Scope), and import of a file.
+    void exportSelectedVCards();
+    void exportGroupVCards();
+    void exportAllVCards();
+    void exportVCards(int scope);
+    void importVCards();
+
+    // Language: the menu's choice, which is also stored, the stored choice
+    // at start, and the steps of applying one.
+    void chooseEnglish();
+    void chooseRussian();
+    void chooseGerman();
+    void chooseLanguage(Language language);
+    void applyStoredLanguage();
+    void translateGridTitles(const QString& code);
+    void translateNavigators();
+    bool translateBuiltinGroups();
+
+    // Commands and menus, by their stored names.
+    QHash<QString, QObject*> commands_;
+    QMenuBar* mainMenu = nullptr;
+    QMenu* gridMenu = nullptr;
+    QMenu* groupMenu = nullptr;
+
+    // Command bar.
+    QWidget* commandPane = nullptr;
+    QWidget* commandBar = nullptr;
+    QVector<QToolButton*> commandButtons;
+
+    // Letter bar, tree panel, pages, status bar.
+    TLetterBar* letterBar = nullptr;
+    QSplitter* splitter = nullptr;
+    QWidget* groupPanel = nullptr;
+    QTreeWidget* groupTree = nullptr;
+    QToolBar* groupToolBar = nullptr;
+    QVector<QToolButton*> groupButtons;
+    QToolButton* showGroupsButton = nullptr;
+    QToolButton* hideGroupsButton = nullptr;
+    QTabWidget* pages = nullptr;
+    QVector<TDBGridEh*> grids_;
+    QStatusBar* statusLine = nullptr;
+    QLabel* timeLabel = nullptr;
+    QLabel* dateLabel = nullptr;
+    QTimer* clockTimer = nullptr;
+    QTimer* journalTimer = nullptr;
+    QTimer* treeChangeDelay = nullptr;
+    TCalculatorDialog* calculator = nullptr;
+    std::unique_ptr<FormStorage> placement;
+
+    // State.
+    TDBGridEh* currentGrid_ = nullptr;
+    dac::Dataset* currentDataset_ = nullptr;
+    int savedTreeWidth_ = 120;
+    QPoint treeClickPoint_;
+    QString groupFilter_;
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
     bool shownOnce_ = false;

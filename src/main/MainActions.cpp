@@ -56,6 +56,31 @@ QAction* linkedItem(QWidget* menu, const char* name, QAction* action,
     return item;
 }
 
+// A command with its stored name, caption and picture; an item of its own is
+// put in its menu.
+QAction* makeAction(QObject* parent, const char* name, const QString& caption, const char* icon)
+{
+    auto* a = new QAction(caption, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    if (icon)
+        a->setIcon(Icons::themed(QString::fromLatin1(icon)));
+    if (auto* menu = qobject_cast<QMenu*>(parent))
+        menu->addAction(a);
+    return a;
+}
+
+// A menu on the menu bar, in another menu, or, with neither, a pop-up.
+QMenu* makeMenu(QWidget* window, const char* name, const QString& title, QWidget* parent)
+{
+    auto* m = new QMenu(title, window);
+    m->setObjectName(QString::fromLatin1(name));
+    if (auto* bar = qobject_cast<QMenuBar*>(parent))
+        bar->addMenu(m);
+    else if (auto* menu = qobject_cast<QMenu*>(parent))
+        menu->addMenu(m);
+    return m;
+}
+
 // The focused text box, if any, for the standard edit commands.
 QWidget* focusedText()
 {
@@ -100,304 +125,363 @@ bool canEditFocused(const QString& what)
 
 } // namespace
 
-void TFormMain::createActions()
+// A row of the command table. An action carries a command; a menu is put on
+// the menu bar or in the menu it names, or is a pop-up when it names none; an
+// item runs the action it names or, without one, its own handler.
+struct TFormMain::Command
 {
-    auto make = [this](const char* name, const QString& caption, bool enabled = true) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
-        return a;
+    enum Kind
+    {
+        Action,
+        Menu,
+        Item,
+        Separator
     };
-    // Commands whose windows come later stay disabled until they land.
-    acAdd = make("acAdd", QStringLiteral("Добавить запись"));
-    acAdd->setIcon(Icons::themed(QStringLiteral("document-new")));
-    acEdit = make("acEdit", QStringLiteral("Изменить запись"));
-    acEdit->setIcon(Icons::themed(QStringLiteral("document-edit")));
-    acDelete = make("acDelete", QStringLiteral("Удалить запись"));
-    acDelete->setIcon(Icons::themed(QStringLiteral("edit-delete")));
-    acDel = make("acDel", QStringLiteral("Delete record"));
-    acSearch = make("acSearch", QStringLiteral("Поиск"));
-    acSearch->setIcon(Icons::themed(QStringLiteral("edit-find")));
-    acShowAll = make("acShowAll", QStringLiteral("Все записи"));
-    acFastSearch = make("acFastSearch", QString());
-    acPrint = make("acPrint", QStringLiteral("Печать"));
-    acPrint->setIcon(Icons::themed(QStringLiteral("document-print")));
-    acRing = make("acRing", QStringLiteral("Звонок"));
-    acRing->setIcon(Icons::themed(QStringLiteral("call-start")));
-    acToExcel = make("acToExcel", QStringLiteral("Excel"));
-    acToExcel->setIcon(Icons::themed(QStringLiteral("x-office-spreadsheet")));
-    acToHTML = make("acToHTML", QStringLiteral("HTML"));
-    acToHTML->setIcon(Icons::themed(QStringLiteral("text-html")));
-    acExport = make("acExport", QStringLiteral("acExport"));
-    acOptionsShow = make("acOptionsShow", QStringLiteral("Настройки"));
-    acOptionsShow->setIcon(Icons::themed(QStringLiteral("preferences-system")));
-    acAbout = make("acAbout", QStringLiteral("О программе"));
-    acAbout->setIcon(Icons::themed(QStringLiteral("help-about")));
-    acHelp = make("acHelp", QStringLiteral("Справка"));
-    acHelp->setIcon(Icons::themed(QStringLiteral("help-contents")));
-    acClose = make("acClose", QStringLiteral("Закрыть"));
-    acClose->setIcon(Icons::themed(QStringLiteral("application-exit")));
-    acTools = make("acTools", QStringLiteral("Инструменты"));
-    acStickyMarks = make("acStickyMarks", QStringLiteral("Липкие заметки"));
-    acScheduler = make("acScheduler", QStringLiteral("Планировщик"));
-    acSchedulerAdd = make("acSchedulerAdd", QStringLiteral("Добавить"));
-    acSchedulerEdit = make("acSchedulerEdit", QStringLiteral("Редактировать"));
-    acMessage = make("acMessage", QStringLiteral("Задача"));
-    acJobPostShow = make("acJobPostShow", QStringLiteral("Должность"));
-    acBusinessLineShow = make("acBusinessLineShow", QStringLiteral("Род деятельности"));
-    acRefBookOrgFormShow =
-        make("acRefBookOrgFormShow", QStringLiteral("Организационно-правовая форма"));
-    acSetLanguageEng = make("acSetLanguageEng", QStringLiteral("Английский"));
-    acSetLanguageRu = make("acSetLanguageRu", QStringLiteral("Русский"));
-    acSetLanguageGerman = make("acSetLanguageGerman", QStringLiteral("Немецкий"));
-    acHideCurColumn = make("acHideCurColumn", QStringLiteral("Скрыть столбец"));
-    acShowAllColumns = make("acShowAllColumns", QStringLiteral("Показать все столбцы"));
+    Kind kind;
+    const char* name;    // the stored name: the objectName
+    const char* parent;  // the menu of a menu, item or separator
+    const char* caption; // the default caption (an item's own, if any)
+    const char* icon;    // a themed icon's name
+    const char* keys;    // shortcuts, "; " between them
+    Handler handler;     // an action's command; what a menu does before it shows
+    const char* runs = nullptr;
+    Qt::ShortcutContext keyScope = Qt::WindowShortcut;
+};
 
-    EditCopy1 = make("EditCopy1", QStringLiteral("Копировать"));
-    EditPaste1 = make("EditPaste1", QStringLiteral("Вставить"));
-    EditCut1 = make("EditCut1", QStringLiteral("Вырезать"));
-    EditSelectAll1 = make("EditSelectAll1", QStringLiteral("Выделить всё"));
-    EditDelete1 = make("EditDelete1", QStringLiteral("Удалить"));
-    EditUndo1 = make("EditUndo1", QStringLiteral("Отменить"));
+const QVector<TFormMain::Command>& TFormMain::commandTable()
+{
+    using C = Command;
+    constexpr auto text = Qt::WidgetWithChildrenShortcut;
+    // clang-format off
+    static const QVector<Command> table{
+        {C::Action, "acAdd", nullptr, "Добавить запись", "document-new", nullptr, &TFormMain::addContact},
+        {C::Action, "acEdit", nullptr, "Изменить запись", "document-edit", nullptr, &TFormMain::editContact},
+        {C::Action, "acDelete", nullptr, "Удалить запись", "edit-delete", nullptr, &TFormMain::deleteContact},
+        {C::Action, "acDel", nullptr, "Delete record", nullptr, nullptr, &TFormMain::deleteContactUnasked},
+        {C::Action, "acSearch", nullptr, "Поиск", "edit-find", nullptr, &TFormMain::showSearch},
+        {C::Action, "acShowAll", nullptr, "Все записи", nullptr, nullptr, &TFormMain::showAllContacts},
+        {C::Action, "acFastSearch", nullptr, nullptr, nullptr, nullptr, &TFormMain::searchByLetter},
+        {C::Action, "acPrint", nullptr, "Печать", "document-print", "Ctrl+P", &TFormMain::printList},
+        {C::Action, "acRing", nullptr, "Звонок", "call-start", nullptr, &TFormMain::dial},
+        {C::Action, "acToExcel", nullptr, "Excel", "x-office-spreadsheet", nullptr, &TFormMain::exportToExcel},
+        {C::Action, "acToHTML", nullptr, "HTML", "text-html", nullptr, &TFormMain::exportToHtml},
+        {C::Action, "acExport", nullptr, "acExport", nullptr, nullptr, &TFormMain::showExport},
+        {C::Action, "acOptionsShow", nullptr, "Настройки", "preferences-system", nullptr, &TFormMain::showOptions},
+        {C::Action, "acAbout", nullptr, "О программе", "help-about", nullptr, &TFormMain::showAbout},
+        {C::Action, "acHelp", nullptr, "Справка", "help-contents", nullptr, &TFormMain::showHelp},
+        {C::Action, "acClose", nullptr, "Закрыть", "application-exit", "Ctrl+Q", &TFormMain::closeWindow},
+        {C::Action, "acTools", nullptr, "Инструменты", nullptr, nullptr, &TFormMain::showTools},
+        {C::Action, "acStickyMarks", nullptr, "Липкие заметки", nullptr, nullptr, &TFormMain::showStickyMarks},
+        {C::Action, "acScheduler", nullptr, "Планировщик", nullptr, nullptr, &TFormMain::showScheduler},
+        {C::Action, "acSchedulerAdd", nullptr, "Добавить", nullptr, nullptr, &TFormMain::addTask},
+        {C::Action, "acSchedulerEdit", nullptr, "Редактировать", nullptr, nullptr, &TFormMain::editTask},
+        {C::Action, "acMessage", nullptr, "Задача", nullptr, nullptr, &TFormMain::showTaskMessage},
+        {C::Action, "acJobPostShow", nullptr, "Должность", nullptr, nullptr, &TFormMain::showJobPosts},
+        {C::Action, "acBusinessLineShow", nullptr, "Род деятельности", nullptr, nullptr, &TFormMain::showBusinessLines},
+        {C::Action, "acRefBookOrgFormShow", nullptr, "Организационно-правовая форма", nullptr, nullptr, &TFormMain::showOrgForms},
+        {C::Action, "acSetLanguageEng", nullptr, "Английский", nullptr, nullptr, &TFormMain::chooseEnglish},
+        {C::Action, "acSetLanguageRu", nullptr, "Русский", nullptr, nullptr, &TFormMain::chooseRussian},
+        {C::Action, "acSetLanguageGerman", nullptr, "Немецкий", nullptr, nullptr, &TFormMain::chooseGerman},
+        {C::Action, "acHideCurColumn", nullptr, "Скрыть столбец", nullptr, nullptr, &TFormMain::hideCurrentColumn},
+        {C::Action, "acShowAllColumns", nullptr, "Показать все столбцы", nullptr, nullptr, &TFormMain::showAllColumns},
+        {C::Action, "EditCopy1", nullptr, "Копировать", nullptr, nullptr, &TFormMain::copyText},
+        {C::Action, "EditPaste1", nullptr, "Вставить", nullptr, nullptr, &TFormMain::pasteText},
+        {C::Action, "EditCut1", nullptr, "Вырезать", nullptr, nullptr, &TFormMain::cutText},
+        {C::Action, "EditSelectAll1", nullptr, "Выделить всё", nullptr, nullptr, &TFormMain::selectAllText},
+        {C::Action, "EditDelete1", nullptr, "Удалить", nullptr, nullptr, &TFormMain::deleteText},
+        {C::Action, "EditUndo1", nullptr, "Отменить", nullptr, nullptr, &TFormMain::undoText},
+        {C::Action, "acTreeFullExpand", nullptr, "Show all groups", "view-list-tree", nullptr, &TFormMain::expandAllGroups},
+        {C::Action, "acTreeViewNewNode", nullptr, "acTreeViewNewNode", "folder-new", nullptr, &TFormMain::addGroup},
+        {C::Action, "acTreeViewDelNode", nullptr, "acTreeViewDelNode", "edit-delete", nullptr, &TFormMain::deleteGroup},
+        {C::Action, "acTreeViewEditNodeCaption", nullptr, "acTreeViewEditNodeCaption", "edit-rename", nullptr, &TFormMain::renameGroup},
+        {C::Action, "acCsvImport", nullptr, "Импорт из CSV", nullptr, nullptr, &TFormMain::importCsv},
+        {C::Action, "acDuplicates", nullptr, "Поиск дубликатов", nullptr, nullptr, &TFormMain::findDuplicates},
 
-    acTreeFullExpand = make("acTreeFullExpand", QStringLiteral("Show all groups"));
-    acTreeFullExpand->setIcon(Icons::themed(QStringLiteral("view-list-tree")));
-    acTreeViewNewNode = make("acTreeViewNewNode", QStringLiteral("acTreeViewNewNode"));
-    acTreeViewNewNode->setIcon(Icons::themed(QStringLiteral("folder-new")));
-    acTreeViewDelNode = make("acTreeViewDelNode", QStringLiteral("acTreeViewDelNode"));
-    acTreeViewDelNode->setIcon(Icons::themed(QStringLiteral("edit-delete")));
-    acTreeViewEditNodeCaption =
-        make("acTreeViewEditNodeCaption", QStringLiteral("acTreeViewEditNodeCaption"));
-    acTreeViewEditNodeCaption->setIcon(Icons::themed(QStringLiteral("edit-rename")));
+        // The menu bar.
+        {C::Menu, "mmEdit", "MainMenu", "Редактор", nullptr, nullptr, &TFormMain::updateTextCommands},
+        {C::Item, "N1", "mmEdit", nullptr, nullptr, "Ctrl+C", nullptr, "EditCopy1", text},
+        {C::Item, "N2", "mmEdit", nullptr, nullptr, "Ctrl+V", nullptr, "EditPaste1", text},
+        {C::Item, "N3", "mmEdit", nullptr, nullptr, "Ctrl+X", nullptr, "EditCut1", text},
+        {C::Item, "N4", "mmEdit", nullptr, nullptr, "Ctrl+A", nullptr, "EditSelectAll1", text},
+        {C::Item, "N5", "mmEdit", nullptr, nullptr, "Del", nullptr, "EditDelete1", text},
+        {C::Item, "N6", "mmEdit", nullptr, nullptr, "Alt+Backspace", nullptr, "EditUndo1", text},
+        {C::Separator, nullptr, "mmEdit", nullptr, nullptr, nullptr, nullptr},
+        {C::Item, "mmAdd", "mmEdit", nullptr, nullptr, "Ins; Ctrl+N", nullptr, "acAdd"},
+        {C::Item, "mmChange", "mmEdit", nullptr, nullptr, nullptr, nullptr, "acEdit"},
+        {C::Item, "mmDel", "mmEdit", nullptr, nullptr, nullptr, nullptr, "acDelete"},
+        {C::Item, "N7", "mmEdit", nullptr, nullptr, "Ctrl+F", nullptr, "acSearch"},
+        {C::Item, "N8", "mmEdit", nullptr, nullptr, nullptr, nullptr, "acShowAll"},
+        {C::Menu, "mmScheduler", "MainMenu", "Планировщик", nullptr, nullptr, nullptr},
+        {C::Item, "acScheduler1", "mmScheduler", nullptr, nullptr, nullptr, nullptr, "acScheduler"},
+        {C::Item, "N11", "mmScheduler", nullptr, nullptr, nullptr, nullptr, "acSchedulerAdd"},
+        {C::Item, "N12", "mmScheduler", nullptr, nullptr, nullptr, nullptr, "acSchedulerEdit"},
+        {C::Item, "N9", "mmScheduler", nullptr, nullptr, nullptr, nullptr, "acMessage"},
+        {C::Menu, "N25", "MainMenu", "Печать", nullptr, nullptr, nullptr},
+        {C::Item, "N26", "N25", "Печать наклеек", nullptr, nullptr, &TFormMain::printLabels},
+        {C::Menu, "N13", "MainMenu", "Справочники", nullptr, nullptr, nullptr},
+        {C::Item, "N14", "N13", nullptr, nullptr, nullptr, nullptr, "acJobPostShow"},
+        {C::Item, "N15", "N13", nullptr, nullptr, nullptr, nullptr, "acBusinessLineShow"},
+        {C::Item, "acRefBookShow1", "N13", nullptr, nullptr, nullptr, nullptr, "acRefBookOrgFormShow"},
+        {C::Item, "mmFind", "MainMenu", nullptr, nullptr, nullptr, nullptr, "acSearch"},
+        {C::Item, "N18", "MainMenu", nullptr, nullptr, nullptr, nullptr, "acStickyMarks"},
+        {C::Item, "N22", "MainMenu", nullptr, nullptr, nullptr, nullptr, "acTools"},
+        {C::Menu, "mmData", "MainMenu", "Данные", nullptr, nullptr, nullptr},
+        {C::Item, "mmExport", "mmData", nullptr, nullptr, nullptr, nullptr, "acExport"},
+        {C::Separator, nullptr, "mmData", nullptr, nullptr, nullptr, nullptr},
+        {C::Menu, "mmVCardExport", "mmData", "Экспорт в vCard", nullptr, nullptr, nullptr},
+        {C::Item, "mmVCardSelected", "mmVCardExport", "Выбранные контакты", nullptr, nullptr, &TFormMain::exportSelectedVCards},
+        {C::Item, "mmVCardGroup", "mmVCardExport", "Текущая группа", nullptr, nullptr, &TFormMain::exportGroupVCards},
+        {C::Item, "mmVCardAll", "mmVCardExport", "Все контакты", nullptr, nullptr, &TFormMain::exportAllVCards},
+        {C::Item, "mmVCardImport", "mmData", "Загрузить из vCard", nullptr, nullptr, &TFormMain::importVCards},
+        {C::Item, "mmCsvImport", "mmData", nullptr, nullptr, nullptr, nullptr, "acCsvImport"},
+        {C::Item, "mmDuplicates", "mmData", nullptr, nullptr, nullptr, nullptr, "acDuplicates"},
+        {C::Menu, "N19", "MainMenu", "Язык", nullptr, nullptr, nullptr},
+        {C::Item, "N20", "N19", nullptr, nullptr, nullptr, nullptr, "acSetLanguageEng"},
+        {C::Item, "N21", "N19", nullptr, nullptr, nullptr, nullptr, "acSetLanguageRu"},
+        {C::Item, "N23", "N19", nullptr, nullptr, nullptr, nullptr, "acSetLanguageGerman"},
+        {C::Item, "mmAuthor", "MainMenu", nullptr, nullptr, nullptr, nullptr, "acAbout"},
+        {C::Item, "mmClose", "MainMenu", nullptr, nullptr, nullptr, nullptr, "acClose"},
 
-    acCsvImport = make("acCsvImport", QStringLiteral("Импорт из CSV"));
-    acDuplicates = make("acDuplicates", QStringLiteral("Поиск дубликатов"));
-    // After contacts were stored or merged, the list and the tree read them again.
-    connect(acCsvImport, &QAction::triggered, this, [this] {
-        if (CsvImportExecute(this))
-            tlButtonUpdatesClick();
-    });
-    connect(acDuplicates, &QAction::triggered, this, [this] {
-        if (DuplicateReview::findStored(this))
-            tlButtonUpdatesClick();
-    });
+        // The grids' pop-up menu.
+        {C::Menu, "RxPopupMenu", nullptr, nullptr, nullptr, nullptr, nullptr},
+        {C::Item, "N17", "RxPopupMenu", nullptr, nullptr, nullptr, nullptr, "EditCopy1"},
+        {C::Item, "acHideCurColumn1", "RxPopupMenu", "Скрыть ", nullptr, nullptr, nullptr, "acHideCurColumn"},
+        {C::Item, "N16", "RxPopupMenu", nullptr, nullptr, nullptr, nullptr, "acShowAllColumns"},
+        {C::Item, "Deleterecord1", "RxPopupMenu", nullptr, nullptr, nullptr, nullptr, "acDel"},
 
-    connect(acClose, &QAction::triggered, this, &QWidget::close);
-    connect(acHelp, &QAction::triggered, this, &TFormMain::acHelpExecute);
-    connect(acOptionsShow, &QAction::triggered, this, &TFormMain::acOptionsShowExecute);
-    connect(acTools, &QAction::triggered, this, &TFormMain::acToolsExecute);
-    connect(acAbout, &QAction::triggered, this, &TFormMain::acAboutExecute);
-    connect(acEdit, &QAction::triggered, this, &TFormMain::acEditExecute);
-    connect(acAdd, &QAction::triggered, this, &TFormMain::acAddExecute);
-    connect(acDelete, &QAction::triggered, this, &TFormMain::acDeleteExecute);
-    connect(acDel, &QAction::triggered, this, &TFormMain::acDelExecute);
-    connect(acShowAll, &QAction::triggered, this, &TFormMain::acShowAllExecute);
-    connect(acSearch, &QAction::triggered, this, &TFormMain::acSearchExecute);
-    connect(acFastSearch, &QAction::triggered, this, &TFormMain::acFastSearchExecute);
-    connect(acRing, &QAction::triggered, this, &TFormMain::acRingExecute);
-    connect(acPrint, &QAction::triggered, this, &TFormMain::acPrintExecute);
-    connect(acExport, &QAction::triggered, this, &TFormMain::acExportExecute);
-    connect(acToExcel, &QAction::triggered, this, &TFormMain::acToExcelExecute);
-    connect(acToHTML, &QAction::triggered, this, &TFormMain::acToHTMLExecute);
-    connect(acJobPostShow, &QAction::triggered, this, [] { RefBookShow(RefBook::JobPost); });
-    connect(acBusinessLineShow, &QAction::triggered, this,
-            [] { RefBookShow(RefBook::BusinessLine); });
-    connect(acRefBookOrgFormShow, &QAction::triggered, this,
-            [] { RefBookShow(RefBook::OrgRightForm); });
-    connect(acStickyMarks, &QAction::triggered, this, [this] { TFormStickyMarks::open(this); });
-    connect(acSetLanguageEng, &QAction::triggered, this,
-            [this] { setLanguageCommand(Language::English); });
-    connect(acSetLanguageRu, &QAction::triggered, this,
-            [this] { setLanguageCommand(Language::Russian); });
-    connect(acSetLanguageGerman, &QAction::triggered, this,
-            [this] { setLanguageCommand(Language::German); });
-    connect(acScheduler, &QAction::triggered, this, [] {
-        if (FormScheduler)
-            Prompt::exec(FormScheduler);
-    });
-    connect(acSchedulerAdd, &QAction::triggered, this, [] { SchedulerAddExecute(); });
-    connect(acSchedulerEdit, &QAction::triggered, this, [] { SchedulerEditExecute(); });
-    connect(acMessage, &QAction::triggered, this, [] {
-        if (FormMessage)
-            Prompt::exec(FormMessage);
-    });
-    connect(acHideCurColumn, &QAction::triggered, this, &TFormMain::acHideCurColumnExecute);
-    connect(acShowAllColumns, &QAction::triggered, this, &TFormMain::acShowAllColumnsExecute);
-    connect(acTreeFullExpand, &QAction::triggered, this, &TFormMain::acTreeFullExpandExecute);
-    connect(acTreeViewNewNode, &QAction::triggered, this, &TFormMain::acTreeViewNewNodeExecute);
-    connect(acTreeViewDelNode, &QAction::triggered, this, &TFormMain::acTreeViewDelNodeExecute);
-    connect(acTreeViewEditNodeCaption, &QAction::triggered, this,
-            &TFormMain::acTreeViewEditNodeCaptionExecute);
-
-    connect(EditCopy1, &QAction::triggered, this, [] {
-        onFocusedText([](QLineEdit* e) { e->copy(); }, [](QPlainTextEdit* e) { e->copy(); },
-                      [](QTextEdit* e) { e->copy(); });
-    });
-    connect(EditPaste1, &QAction::triggered, this, [] {
-        onFocusedText([](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* e) { e->paste(); },
-                      [](QTextEdit* e) { e->paste(); });
-    });
-    connect(EditCut1, &QAction::triggered, this, [] {
-        onFocusedText([](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); },
-                      [](QTextEdit* e) { e->cut(); });
-    });
-    connect(EditSelectAll1, &QAction::triggered, this, [] {
-        onFocusedText([](QLineEdit* e) { e->selectAll(); },
-                      [](QPlainTextEdit* e) { e->selectAll(); },
-                      [](QTextEdit* e) { e->selectAll(); });
-    });
-    connect(EditDelete1, &QAction::triggered, this, [] {
-        onFocusedText([](QLineEdit* e) { e->del(); },
-                      [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); },
-                      [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
-    });
-    connect(EditUndo1, &QAction::triggered, this, [] {
-        onFocusedText([](QLineEdit* e) { e->undo(); }, [](QPlainTextEdit* e) { e->undo(); },
-                      [](QTextEdit* e) { e->undo(); });
-    });
+        // The group tree's pop-up menu.
+        {C::Menu, "RxPopupMenuTreeView", nullptr, nullptr, nullptr, nullptr, nullptr},
+        {C::Item, "Showallgroups1", "RxPopupMenuTreeView", nullptr, nullptr, nullptr, nullptr, "acTreeFullExpand"},
+        {C::Item, "acTreeViewNewNode1", "RxPopupMenuTreeView", "New group", nullptr, nullptr, nullptr, "acTreeViewNewNode"},
+        {C::Item, "acTreeViewDelNode1", "RxPopupMenuTreeView", "Del group", nullptr, nullptr, nullptr, "acTreeViewDelNode"},
+        {C::Item, "acTreeViewEditNodeCaption1", "RxPopupMenuTreeView", "Rename group", nullptr, nullptr, nullptr, "acTreeViewEditNodeCaption"},
+    };
+    // clang-format on
+    return table;
 }
 
-void TFormMain::createMenus()
+void TFormMain::createCommands()
 {
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    auto menu = [this](const char* name, const QString& title) {
-        auto* m = new QMenu(title, this);
-        m->setObjectName(QString::fromLatin1(name));
-        MainMenu->addMenu(m);
-        return m;
-    };
-    auto topItem = [this](const char* name, QAction* action) {
-        QAction* item = linkedItem(MainMenu, name, action);
-        return item;
-    };
-
-    mmEdit = menu("mmEdit", QStringLiteral("Редактор"));
-    N1 = linkedItem(mmEdit, "N1", EditCopy1);
-    N1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    N2 = linkedItem(mmEdit, "N2", EditPaste1);
-    N2->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    N3 = linkedItem(mmEdit, "N3", EditCut1);
-    N3->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    N4 = linkedItem(mmEdit, "N4", EditSelectAll1);
-    N4->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    N5 = linkedItem(mmEdit, "N5", EditDelete1);
-    N5->setShortcut(QKeySequence(Qt::Key_Delete));
-    N6 = linkedItem(mmEdit, "N6", EditUndo1);
-    N6->setShortcut(QKeySequence(QStringLiteral("Alt+Backspace")));
-    for (QAction* a : {N1, N2, N3, N4, N5, N6})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    mmEdit->addSeparator();
-    mmAdd = linkedItem(mmEdit, "mmAdd", acAdd);
-    mmChange = linkedItem(mmEdit, "mmChange", acEdit);
-    mmDel = linkedItem(mmEdit, "mmDel", acDelete);
-    N7 = linkedItem(mmEdit, "N7", acSearch);
-    N8 = linkedItem(mmEdit, "N8", acShowAll);
-    // The standard edit items are enabled only while the focused box can act.
-    connect(mmEdit, &QMenu::aboutToShow, this, [this] {
-        EditCopy1->setEnabled(canEditFocused(QStringLiteral("copy")));
-        EditPaste1->setEnabled(canEditFocused(QStringLiteral("paste")));
-        EditCut1->setEnabled(canEditFocused(QStringLiteral("cut")));
-        EditSelectAll1->setEnabled(canEditFocused(QStringLiteral("selectAll")));
-        EditDelete1->setEnabled(canEditFocused(QStringLiteral("delete")));
-        EditUndo1->setEnabled(canEditFocused(QStringLiteral("undo")));
-    });
-
-    mmScheduler = menu("mmScheduler", QStringLiteral("Планировщик"));
-    acScheduler1 = linkedItem(mmScheduler, "acScheduler1", acScheduler);
-    N11 = linkedItem(mmScheduler, "N11", acSchedulerAdd);
-    N12 = linkedItem(mmScheduler, "N12", acSchedulerEdit);
-    N9 = linkedItem(mmScheduler, "N9", acMessage);
-
-    N25 = menu("N25", QStringLiteral("Печать"));
-    N26 = new QAction(QStringLiteral("Печать наклеек"), N25);
-    N26->setObjectName(QStringLiteral("N26"));
-    connect(N26, &QAction::triggered, this, &TFormMain::N26Click);
-    N25->addAction(N26);
-
-    N13 = menu("N13", QStringLiteral("Справочники"));
-    N14 = linkedItem(N13, "N14", acJobPostShow);
-    N15 = linkedItem(N13, "N15", acBusinessLineShow);
-    acRefBookShow1 = linkedItem(N13, "acRefBookShow1", acRefBookOrgFormShow);
-
-    mmFind = topItem("mmFind", acSearch);
-    N18 = topItem("N18", acStickyMarks);
-    N22 = topItem("N22", acTools);
-    mmData = menu("mmData", QStringLiteral("Данные"));
-    mmExport = linkedItem(mmData, "mmExport", acExport);
-    createVCardItems();
-    mmCsvImport = linkedItem(mmData, "mmCsvImport", acCsvImport);
-    mmDuplicates = linkedItem(mmData, "mmDuplicates", acDuplicates);
-    N19 = menu("N19", QStringLiteral("Язык"));
-    N20 = linkedItem(N19, "N20", acSetLanguageEng);
-    N21 = linkedItem(N19, "N21", acSetLanguageRu);
-    N23 = linkedItem(N19, "N23", acSetLanguageGerman);
-    mmAuthor = topItem("mmAuthor", acAbout);
-    mmClose = topItem("mmClose", acClose);
-    setMenuBar(MainMenu);
-
-    RxPopupMenu = new QMenu(this);
-    RxPopupMenu->setObjectName(QStringLiteral("RxPopupMenu"));
-    N17 = linkedItem(RxPopupMenu, "N17", EditCopy1);
-    acHideCurColumn1 =
-        linkedItem(RxPopupMenu, "acHideCurColumn1", acHideCurColumn, QStringLiteral("Скрыть "));
-    N16 = linkedItem(RxPopupMenu, "N16", acShowAllColumns);
-    Deleterecord1 = linkedItem(RxPopupMenu, "Deleterecord1", acDel);
+    mainMenu = new QMenuBar(this);
+    mainMenu->setObjectName(QStringLiteral("MainMenu"));
+    commands_.insert(mainMenu->objectName(), mainMenu);
+    for (const Command& c : commandTable()) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString caption = QString::fromUtf8(c.caption);
+        QWidget* parent = qobject_cast<QWidget*>(commands_.value(QString::fromLatin1(c.parent)));
+        QObject* made = nullptr;
+        switch (c.kind) {
+        case Command::Action:
+            made = makeAction(this, c.name, caption, c.icon);
+            break;
+        case Command::Menu:
+            made = makeMenu(this, c.name, caption, parent);
+            break;
+        case Command::Item:
+            made = c.runs ? linkedItem(parent, c.name, command(c.runs), caption)
+                          : makeAction(parent, c.name, caption, c.icon);
+            break;
+        case Command::Separator:
+            qobject_cast<QMenu*>(parent)->addSeparator();
+            break;
+        }
+        if (!made)
+            continue;
+        commands_.insert(name, made);
+        attach(made, c);
+    }
+    setMenuBar(mainMenu);
+    gridMenu = qobject_cast<QMenu*>(commands_.value(QStringLiteral("RxPopupMenu")));
+    groupMenu = qobject_cast<QMenu*>(commands_.value(QStringLiteral("RxPopupMenuTreeView")));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { RxPopupMenu->popup(mapToGlobal(p)); });
+            [this](const QPoint& p) { gridMenu->popup(mapToGlobal(p)); });
+}
 
-    RxPopupMenuTreeView = new QMenu(this);
-    RxPopupMenuTreeView->setObjectName(QStringLiteral("RxPopupMenuTreeView"));
-    Showallgroups1 = linkedItem(RxPopupMenuTreeView, "Showallgroups1", acTreeFullExpand);
-    acTreeViewNewNode1 = linkedItem(RxPopupMenuTreeView, "acTreeViewNewNode1", acTreeViewNewNode,
-                                    QStringLiteral("New group"));
-    acTreeViewDelNode1 = linkedItem(RxPopupMenuTreeView, "acTreeViewDelNode1", acTreeViewDelNode,
-                                    QStringLiteral("Del group"));
-    acTreeViewEditNodeCaption1 =
-        linkedItem(RxPopupMenuTreeView, "acTreeViewEditNodeCaption1", acTreeViewEditNodeCaption,
-                   QStringLiteral("Rename group"));
+void TFormMain::attach(QObject* made, const Command& c)
+{
+    const Handler handler = c.handler;
+    if (auto* menu = qobject_cast<QMenu*>(made)) {
+        if (handler)
+            connect(menu, &QMenu::aboutToShow, this, [this, handler] { (this->*handler)(); });
+        return;
+    }
+    auto* action = qobject_cast<QAction*>(made);
+    if (c.keys) {
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(c.keys)));
+        action->setShortcutContext(c.keyScope);
+        // A command's own keys work anywhere in the window.
+        if (c.kind == Command::Action)
+            addAction(action);
+    }
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
+QAction* TFormMain::command(const char* name) const
+{
+    return qobject_cast<QAction*>(commands_.value(QString::fromLatin1(name)));
+}
+
+void TFormMain::closeWindow()
+{
+    close();
+}
+
+void TFormMain::showStickyMarks()
+{
+    TFormStickyMarks::open(this);
+}
+
+void TFormMain::showScheduler()
+{
+    if (FormScheduler)
+        Prompt::exec(FormScheduler);
+}
+
+void TFormMain::addTask()
+{
+    SchedulerAddExecute();
+}
+
+void TFormMain::editTask()
+{
+    SchedulerEditExecute();
+}
+
+void TFormMain::showTaskMessage()
+{
+    if (FormMessage)
+        Prompt::exec(FormMessage);
+}
+
+void TFormMain::showJobPosts()
+{
+    RefBookShow(RefBook::JobPost);
+}
+
+void TFormMain::showBusinessLines()
+{
+    RefBookShow(RefBook::BusinessLine);
+}
+
+void TFormMain::showOrgForms()
+{
+    RefBookShow(RefBook::OrgRightForm);
+}
+
+void TFormMain::chooseEnglish()
+{
+    chooseLanguage(Language::English);
+}
+
+void TFormMain::chooseRussian()
+{
+    chooseLanguage(Language::Russian);
+}
+
+void TFormMain::chooseGerman()
+{
+    chooseLanguage(Language::German);
+}
+
+// After contacts were stored or merged, the list and the tree read them again.
+void TFormMain::importCsv()
+{
+    if (CsvImportExecute(this))
+        rereadContacts();
+}
+
+void TFormMain::findDuplicates()
+{
+    if (DuplicateReview::findStored(this))
+        rereadContacts();
+}
+
+void TFormMain::copyText()
+{
+    onFocusedText([](QLineEdit* e) { e->copy(); }, [](QPlainTextEdit* e) { e->copy(); },
+                  [](QTextEdit* e) { e->copy(); });
+}
+
+void TFormMain::pasteText()
+{
+    onFocusedText([](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* e) { e->paste(); },
+                  [](QTextEdit* e) { e->paste(); });
+}
+
+void TFormMain::cutText()
+{
+    onFocusedText([](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); },
+                  [](QTextEdit* e) { e->cut(); });
+}
+
+void TFormMain::selectAllText()
+{
+    onFocusedText([](QLineEdit* e) { e->selectAll(); }, [](QPlainTextEdit* e) { e->selectAll(); },
+                  [](QTextEdit* e) { e->selectAll(); });
+}
+
+void TFormMain::deleteText()
+{
+    onFocusedText([](QLineEdit* e) { e->del(); },
+                  [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); },
+                  [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
+}
+
+void TFormMain::undoText()
+{
+    onFocusedText([](QLineEdit* e) { e->undo(); }, [](QPlainTextEdit* e) { e->undo(); },
+                  [](QTextEdit* e) { e->undo(); });
+}
+
+// The standard edit items are enabled only while the focused box can act.
+void TFormMain::updateTextCommands()
+{
+    command("EditCopy1")->setEnabled(canEditFocused(QStringLiteral("copy")));
+    command("EditPaste1")->setEnabled(canEditFocused(QStringLiteral("paste")));
+    command("EditCut1")->setEnabled(canEditFocused(QStringLiteral("cut")));
+    command("EditSelectAll1")->setEnabled(canEditFocused(QStringLiteral("selectAll")));
+    command("EditDelete1")->setEnabled(canEditFocused(QStringLiteral("delete")));
+    command("EditUndo1")->setEnabled(canEditFocused(QStringLiteral("undo")));
 }
 
 void TFormMain::createCommandBar()
 {
-    PaneTop = new QWidget(this);
-    PaneTop->setObjectName(QStringLiteral("PaneTop"));
-    PaneTop->setFixedHeight(64);
-    PanelBar = new QWidget(PaneTop);
-    PanelBar->setObjectName(QStringLiteral("PanelBar"));
-    auto* top = new QVBoxLayout(PaneTop);
+    commandPane = new QWidget(this);
+    commandPane->setObjectName(QStringLiteral("PaneTop"));
+    commandPane->setFixedHeight(64);
+    auto* panel = new QWidget(commandPane);
+    panel->setObjectName(QStringLiteral("PanelBar"));
+    auto* top = new QVBoxLayout(commandPane);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(PanelBar);
-    PageScroller2 = new QScrollArea(PanelBar);
-    PageScroller2->setObjectName(QStringLiteral("PageScroller2"));
-    PageScroller2->setFrameShape(QFrame::NoFrame);
-    PageScroller2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PageScroller2->setWidgetResizable(false);
-    auto* bar = new QVBoxLayout(PanelBar);
+    top->addWidget(panel);
+    auto* scroller = new QScrollArea(panel);
+    scroller->setObjectName(QStringLiteral("PageScroller2"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(false);
+    auto* bar = new QVBoxLayout(panel);
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(PageScroller2);
+    bar->addWidget(scroller);
 
-    SpeedBar1 = new QWidget;
-    SpeedBar1->setObjectName(QStringLiteral("SpeedBar1"));
-    auto* row = new QHBoxLayout(SpeedBar1);
+    commandBar = new QWidget;
+    commandBar->setObjectName(QStringLiteral("SpeedBar1"));
+    auto* row = new QHBoxLayout(commandBar);
     row->setContentsMargins(3, 0, 0, 0);
     row->setSpacing(0);
-    const QList<QPair<const char*, QAction*>> items{
-        {"SpeedItem6", acAdd},      {"SpeedItem7", acEdit},    {"SpeedItem8", acDelete},
-        {"SpeedItem10", acSearch},  {"SpeedItem20", acPrint},  {"SpeedItem17", acRing},
-        {"SpeedItem18", acToExcel}, {"SpeedItem19", acToHTML}, {"SpeedItem16", acOptionsShow},
-        {"SpeedItem13", acAbout},   {"SpeedItem12", acHelp},   {"SpeedItem14", acClose}};
-    QToolButton** targets[] = {&SpeedItem6,  &SpeedItem7,  &SpeedItem8,  &SpeedItem10,
-                               &SpeedItem20, &SpeedItem17, &SpeedItem18, &SpeedItem19,
-                               &SpeedItem16, &SpeedItem13, &SpeedItem12, &SpeedItem14};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new TSpeedButton(SpeedBar1);
-        b->setObjectName(QString::fromLatin1(items[i].first));
-        b->setCommand(items[i].second);
+    const QPair<const char*, const char*> buttons[]{
+        {"SpeedItem6", "acAdd"},      {"SpeedItem7", "acEdit"},    {"SpeedItem8", "acDelete"},
+        {"SpeedItem10", "acSearch"},  {"SpeedItem20", "acPrint"},  {"SpeedItem17", "acRing"},
+        {"SpeedItem18", "acToExcel"}, {"SpeedItem19", "acToHTML"}, {"SpeedItem16", "acOptionsShow"},
+        {"SpeedItem13", "acAbout"},   {"SpeedItem12", "acHelp"},   {"SpeedItem14", "acClose"}};
+    for (const auto& [name, action] : buttons) {
+        auto* b = new TSpeedButton(commandBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCommand(command(action));
         row->addWidget(b);
-        *targets[i] = b;
+        commandButtons << b;
     }
-    SpeedBar1->adjustSize();
-    PageScroller2->setWidget(SpeedBar1);
+    commandBar->adjustSize();
+    scroller->setWidget(commandBar);
 }

@@ -10,6 +10,7 @@
 #include "ui/DBGrid.h"
 #include "ui/GridLayout.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QSplitter>
@@ -20,6 +21,9 @@
 namespace {
 
 const QString kSection = QStringLiteral("TFormMain");
+
+// The page of friends is never shown.
+constexpr int kHiddenPage = 3;
 
 // Column marks: "-" hidden, "!" no title button, a number a design width.
 GridColumn col(const char* described)
@@ -110,9 +114,9 @@ QVector<GridColumn> grid6()
 
 void TFormMain::createPages()
 {
-    PageControl1 = new QTabWidget(Splitter1);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->tabBar()->setMouseTracking(true); // hot tracking
+    pages = new QTabWidget(splitter);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->tabBar()->setMouseTracking(true); // hot tracking
     dac::Dataset* contacts = DM ? static_cast<dac::Dataset*>(&DM->TabMain) : nullptr;
     struct Page
     {
@@ -120,46 +124,38 @@ void TFormMain::createPages()
         const char* caption;
         const char* grid;
         QVector<GridColumn> columns;
-        QWidget** sheetSlot;
-        TDBGridEh** gridSlot;
     };
-    const Page pages[] = {
-        {"TabSheet1", "Основные", "DBGridEh1", grid1(), &TabSheet1, &DBGridEh1},
-        {"TabSheet2", "Работа", "DBGridEh2", grid2(), &TabSheet2, &DBGridEh2},
-        {"TabSheet3", "Дом", "DBGridEh3", grid3(), &TabSheet3, &DBGridEh3},
-        {"TabSheet4", "Друзья", "DBGridEh4", grid4(), &TabSheet4, &DBGridEh4},
-        {"TabSheet5", "Разное", "DBGridEh5", grid5(), &TabSheet5, &DBGridEh5},
-        {"TabSheet6", "Всё", "DBGridEh6", grid6(), &TabSheet6, &DBGridEh6},
+    const Page sheets[] = {
+        {"TabSheet1", "Основные", "DBGridEh1", grid1()},
+        {"TabSheet2", "Работа", "DBGridEh2", grid2()},
+        {"TabSheet3", "Дом", "DBGridEh3", grid3()},
+        {"TabSheet4", "Друзья", "DBGridEh4", grid4()},
+        {"TabSheet5", "Разное", "DBGridEh5", grid5()},
+        {"TabSheet6", "Всё", "DBGridEh6", grid6()},
     };
-    for (const Page& p : pages) {
+    for (const Page& p : sheets) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(p.sheet));
         auto* grid = new TDBGridEh(QString::fromLatin1(p.grid), contacts, p.columns, sheet);
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
-        PageControl1->addTab(sheet, QString::fromUtf8(p.caption));
-        *p.sheetSlot = sheet;
-        *p.gridSlot = grid;
+        pages->addTab(sheet, QString::fromUtf8(p.caption));
+        grids_ << grid;
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& pos) {
-            RxPopupMenu->popup(grid->viewport()->mapToGlobal(pos));
+            gridMenu->popup(grid->viewport()->mapToGlobal(pos));
         });
-        if (grid == DBGridEh4)
+        if (grids_.size() - 1 == kHiddenPage)
             continue; // never shown: no title buttons, no events
-        connect(grid, &TDBGridEh::titleBtnClick, this, &TFormMain::SortInGrid);
+        connect(grid, &TDBGridEh::titleBtnClick, this, &TFormMain::sortBy);
         connect(grid, &TDBGridEh::gridDblClick, this, [this] {
-            if (acEdit->isEnabled())
-                acEdit->trigger();
+            if (QAction* edit = command("acEdit"); edit->isEnabled())
+                edit->trigger();
         });
     }
-    PageControl1->setTabVisible(3, false);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { GetActiveGrid(); });
-}
-
-QVector<TDBGridEh*> TFormMain::grids() const
-{
-    return {DBGridEh1, DBGridEh2, DBGridEh3, DBGridEh4, DBGridEh5, DBGridEh6};
+    pages->setTabVisible(kHiddenPage, false);
+    connect(pages, &QTabWidget::currentChanged, this, [this] { followActivePage(); });
 }
 
 TDBGridEh* TFormMain::focusedGrid() const
@@ -170,15 +166,15 @@ TDBGridEh* TFormMain::focusedGrid() const
     return nullptr;
 }
 
-void TFormMain::SortInGrid(const QString& fieldName)
+void TFormMain::sortBy(const QString& fieldName)
 {
     // Read away from the window's thread; a failure leaves the list as it was.
     try {
         if (TDBGridEh* g = focusedGrid()) {
-            CurrentGrid = g;
-            CurrentDataSet = g->dataset();
+            currentGrid_ = g;
+            currentDataset_ = g->dataset();
         }
-        auto* table = qobject_cast<dac::Table*>(CurrentDataSet);
+        auto* table = qobject_cast<dac::Table*>(currentDataset_);
         if (!table)
             return;
         // The group name is looked up, not stored: its title orders by the group's number.
@@ -191,35 +187,35 @@ void TFormMain::SortInGrid(const QString& fieldName)
     }
 }
 
-void TFormMain::acHideCurColumnExecute()
+void TFormMain::hideCurrentColumn()
 {
     TDBGridEh* g = focusedGrid();
     if (!g)
         return;
-    CurrentGrid = g;
+    currentGrid_ = g;
     g->setColumnVisible(g->currentColumn(), false);
 }
 
-void TFormMain::acShowAllColumnsExecute()
+void TFormMain::showAllColumns()
 {
     TDBGridEh* g = focusedGrid();
     if (!g)
         return;
-    CurrentGrid = g;
+    currentGrid_ = g;
     for (int c = 0; c < g->columnCount(); ++c)
         if (g->column(c).fieldName != QLatin1String("NUM_MAIN"))
             g->setColumnVisible(c, true);
 }
 
-void TFormMain::GetActiveGrid()
+void TFormMain::followActivePage()
 {
-    QWidget* page = PageControl1->currentWidget();
+    QWidget* page = pages->currentWidget();
     if (!page)
         return;
     const QList<TDBGridEh*> found =
         page->findChildren<TDBGridEh*>(QString(), Qt::FindDirectChildrenOnly);
     if (!found.isEmpty())
-        CurrentGrid = found.last();
+        currentGrid_ = found.last();
 }
 
 void TFormMain::saveGridLayouts()

@@ -12,12 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-bool TFormMain::IsUpdated(const QString& tableName)
-{
-    return DM->IsUpdated(tableName);
-}
-
-void TFormMain::DataUpdateTimerTimer()
+void TFormMain::checkJournal()
 {
     // A backup or restore has the connection closed; the check would attach.
     if (!DM || DM->ServiceRunning)
@@ -25,10 +20,10 @@ void TFormMain::DataUpdateTimerTimer()
     // While the database cannot be reached the check fails at every tick; the
     // user hears of it once, and again only after a check has succeeded.
     try {
-        if (IsUpdated(QStringLiteral("Main")))
-            dfsToolBar3->tlButtonUpdates->setEnabled(true);
-        if (IsUpdated(QStringLiteral("Groups")))
-            dfsToolBar3->tlButtonUpdates->setEnabled(true);
+        if (DM->IsUpdated(QStringLiteral("Main")))
+            letterBar->tlButtonUpdates->setEnabled(true);
+        if (DM->IsUpdated(QStringLiteral("Groups")))
+            letterBar->tlButtonUpdates->setEnabled(true);
         journalFailureReported_ = false;
     } catch (const dac::DbError& e) {
         if (!journalFailureReported_) {
@@ -38,7 +33,7 @@ void TFormMain::DataUpdateTimerTimer()
     }
 }
 
-void TFormMain::tlButtonUpdatesClick()
+void TFormMain::rereadContacts()
 {
     if (DM->IBTrMain.inTransaction())
         DM->IBTrMain.commit();
@@ -46,15 +41,15 @@ void TFormMain::tlButtonUpdatesClick()
     DM->TabContactGroups.close();
     DM->TabContactGroups.open();
     DM->TabMain.open();
-    RebuildTree();
+    rebuildTree();
     DM->LastJornalDate = Clock::today();
     DM->LastJornalTime = Clock::timeOfDay();
-    dfsToolBar3->tlButtonUpdates->setEnabled(false);
+    letterBar->tlButtonUpdates->setEnabled(false);
 }
 
-void TFormMain::tlButtonUpdateAllClick()
+void TFormMain::reconnect()
 {
     DM->ReConnect();
-    RebuildTree();
-    dfsToolBar3->tlButtonUpdates->setEnabled(false);
+    rebuildTree();
+    letterBar->tlButtonUpdates->setEnabled(false);
 }

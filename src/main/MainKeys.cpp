@@ -17,73 +17,70 @@
 
 void TFormMain::createKeyboard()
 {
-    // New, find, print and quit anywhere in the window. The menu items show
-    // the keys of the commands they run.
-    const QKeySequence newKeys[] = {QKeySequence(Qt::Key_Insert),
-                                    QKeySequence(QStringLiteral("Ctrl+N"))};
-    mmAdd->setShortcuts({newKeys[0], newKeys[1]});
-    N7->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    acPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    acClose->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    addAction(acPrint);
-    addAction(acClose);
+    // New, find, print and quit anywhere in the window come with their
+    // commands; the menu items show the keys of the commands they run.
+    createGridKeys();
+    Mnemonics::assign(mainMenu);
+    nameTreeButtons();
+    chainTabOrder();
+}
 
-    // Edit and delete on the contact grids: Enter and Delete on a row.
+// Edit and delete on the contact grids: Enter and Delete on a row.
+void TFormMain::createGridKeys()
+{
+    QAction* editAction = command("acEdit");
+    QAction* deleteAction = command("acDelete");
     for (TDBGridEh* grid : grids()) {
         auto* edit = new QAction(grid);
         edit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
         edit->setShortcutContext(Qt::WidgetShortcut);
-        connect(edit, &QAction::triggered, this, [this] {
-            if (acEdit->isEnabled())
-                acEdit->trigger();
+        connect(edit, &QAction::triggered, this, [editAction] {
+            if (editAction->isEnabled())
+                editAction->trigger();
         });
         auto* del = new QAction(grid);
         del->setShortcut(QKeySequence(Qt::Key_Delete));
         del->setShortcutContext(Qt::WidgetShortcut);
-        connect(del, &QAction::triggered, this, [this] {
-            if (acDelete->isEnabled())
-                acDelete->trigger();
+        connect(del, &QAction::triggered, this, [deleteAction] {
+            if (deleteAction->isEnabled())
+                deleteAction->trigger();
         });
         grid->addAction(edit);
         grid->addAction(del);
     }
+}
 
-    Mnemonics::assign(MainMenu);
-
-    // The tree's picture buttons are named by their hints, which the menu's
-    // captions of the same commands give until a language file names them.
-    const QPair<QAction*, QString> hints[] = {
-        {acTreeFullExpand, Showallgroups1->text()},
-        {acTreeViewNewNode, acTreeViewNewNode1->text()},
-        {acTreeViewDelNode, acTreeViewDelNode1->text()},
-        {acTreeViewEditNodeCaption, acTreeViewEditNodeCaption1->text()}};
-    for (const auto& [action, hint] : hints)
-        action->setToolTip(hint);
-    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3, ToolButton4}) {
+// The tree's picture buttons are named by their hints, which the menu's
+// captions of the same commands give until a language file names them.
+void TFormMain::nameTreeButtons()
+{
+    const QPair<const char*, const char*> hints[] = {
+        {"acTreeFullExpand", "Showallgroups1"},
+        {"acTreeViewNewNode", "acTreeViewNewNode1"},
+        {"acTreeViewDelNode", "acTreeViewDelNode1"},
+        {"acTreeViewEditNodeCaption", "acTreeViewEditNodeCaption1"}};
+    for (const auto& [action, item] : hints)
+        command(action)->setToolTip(command(item)->text());
+    for (QToolButton* b : groupButtons) {
         auto name = [b] { b->setAccessibleName(b->defaultAction()->toolTip()); };
         name();
         connect(b->defaultAction(), &QAction::changed, b, name);
     }
+}
 
-    // Tab order: command bar, letter bar, tree and its buttons, pages, grid.
-    QList<QWidget*> chain{SpeedItem6,
-                          SpeedItem7,
-                          SpeedItem8,
-                          SpeedItem10,
-                          SpeedItem20,
-                          SpeedItem17,
-                          SpeedItem18,
-                          SpeedItem19,
-                          SpeedItem16,
-                          SpeedItem13,
-                          SpeedItem12,
-                          SpeedItem14,
-                          dfsToolBar3->ToolButtonAll};
-    for (QToolButton* b : dfsToolBar3->letterButtons)
+// Tab order: command bar, letter bar, tree and its buttons, pages, grid.
+void TFormMain::chainTabOrder()
+{
+    QList<QWidget*> chain;
+    for (QToolButton* b : commandButtons)
         chain << b;
-    chain << dfsToolBar3->tlButtonUpdates << dfsToolBar3->tlButtonUpdateAll << TreeViewMain
-          << ToolButton1 << ToolButton2 << ToolButton3 << ToolButton4 << ImageArrowToRight
-          << ImageArrowToLeft << PageControl1->tabBar();
+    chain << letterBar->ToolButtonAll;
+    for (QToolButton* b : letterBar->letterButtons)
+        chain << b;
+    chain << letterBar->tlButtonUpdates << letterBar->tlButtonUpdateAll << groupTree;
+    for (QToolButton* b : groupButtons)
+        chain << b;
+    chain << showGroupsButton << hideGroupsButton << pages->tabBar();
     for (TDBGridEh* grid : grids())
         chain << grid;
     for (int i = 0; i + 1 < chain.size(); ++i)

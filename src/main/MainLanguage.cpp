@@ -41,17 +41,17 @@ constexpr int kBuiltinGroups = 6;
 
 } // namespace
 
-bool TFormMain::LoadLanguage(Language language)
+bool TFormMain::applyLanguage(Language language)
 {
     const LanguageInfo& info = languageInfo(language);
     LangFile = OpenLanguageFile(info.languageFile);
     loadQtTranslations(language);
-    TranslateGrid(info.gridCode);
-    DBNavigatorLoadLanguage();
+    translateGridTitles(info.gridCode);
+    translateNavigators();
     TBusyPanel::setTexts(GetMiscText(QStringLiteral("M1520"), QStringLiteral("M1520")),
                          GetMiscText(QStringLiteral("M1521"), QStringLiteral("M1521")),
                          GetMiscText(QStringLiteral("M1522"), QStringLiteral("M1522")));
-    if (!TreeViewMainLoadLanguage())
+    if (!translateBuiltinGroups())
         return false;
     if (!LangFile)
         return true;
@@ -60,23 +60,23 @@ bool TFormMain::LoadLanguage(Language language)
         windows << windowsNamed(name);
     TranslateForms(windows, LangFile);
     // The new captions carry no Alt letters of their own.
-    Mnemonics::assign(MainMenu);
+    Mnemonics::assign(mainMenu);
     return true;
 }
 
-void TFormMain::AutoLoadLangSet()
+void TFormMain::applyStoredLanguage()
 {
     if (const std::optional<Language> stored = storedLanguage(settingsFile()))
-        LoadLanguage(*stored);
+        applyLanguage(*stored);
 }
 
-void TFormMain::setLanguageCommand(Language language)
+void TFormMain::chooseLanguage(Language language)
 {
-    if (LoadLanguage(language) && !storeLanguage(settingsFile(), language))
+    if (applyLanguage(language) && !storeLanguage(settingsFile(), language))
         Prompt::error(IniFile(settingsFile()).errorString());
 }
 
-void TFormMain::TranslateGrid(const QString& code)
+void TFormMain::translateGridTitles(const QString& code)
 {
     if (!DM)
         return;
@@ -104,7 +104,7 @@ void TFormMain::TranslateGrid(const QString& code)
                 emit m->headerDataChanged(Qt::Horizontal, 0, m->columnCount() - 1);
 }
 
-void TFormMain::DBNavigatorLoadLanguage()
+void TFormMain::translateNavigators()
 {
     QStringList hints;
     for (int i = 10; i <= 19; ++i) {
@@ -116,7 +116,7 @@ void TFormMain::DBNavigatorLoadLanguage()
             nav->setHints(hints);
 }
 
-bool TFormMain::TreeViewMainLoadLanguage()
+bool TFormMain::translateBuiltinGroups()
 {
     // Without a database there is no group to rename nor a tree to rebuild;
     // the language still reaches the windows.
@@ -161,6 +161,6 @@ bool TFormMain::TreeViewMainLoadLanguage()
             ok = false;
         }
     }
-    RebuildTree();
+    rebuildTree();
     return ok;
 }

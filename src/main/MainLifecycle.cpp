@@ -37,19 +37,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-QString TFormMain::DateFormatStr(const QString& picture, const QDate& date)
+void TFormMain::prepare()
 {
-    return QLocale::system().toString(date, picture);
-}
-
-void TFormMain::FormCreate()
-{
-    StatusPanels[1]->setText(
-        DateFormatStr(QLocale::system().dateFormat(QLocale::LongFormat), Clock::today()));
-    CurrentGrid = DBGridEh1;
-    CurrentDataSet = DBGridEh1->dataset();
-    RebuildTree();
-    SavedTreeWidth = PanelLeft->width() > 18 ? PanelLeft->width() : 120;
+    dateLabel->setText(QLocale::system().toString(
+        Clock::today(), QLocale::system().dateFormat(QLocale::LongFormat)));
+    currentGrid_ = grids_.first();
+    currentDataset_ = currentGrid_->dataset();
+    rebuildTree();
+    savedTreeWidth_ = groupPanel->width() > 18 ? groupPanel->width() : 120;
     // Rows read away wait while the card shows the current row, so that the
     // row does not change under it.
     dac::Reader::setHold([] { return FormEdit && FormEdit->isVisible(); });
@@ -60,21 +55,10 @@ void TFormMain::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         // The stored placement and properties come back before the show steps.
-        FormStorageMain->restorePlacement();
-        dfsToolBar3->setMaximized(
-            FormStorageMain->value(QStringLiteral("dfsToolBar3.Maximized"), QStringLiteral("1")) !=
-            QLatin1String("0"));
-        const QString page = FormStorageMain->value(QStringLiteral("PageControl1.ActivePage"));
-        if (QWidget* w = PageControl1->findChild<QWidget*>(page);
-            w && PageControl1->indexOf(w) >= 0)
-            PageControl1->setCurrentWidget(w);
-        bool ok = false;
-        const int width = FormStorageMain->value(QStringLiteral("PanelLeft.Width")).toInt(&ok);
-        if (ok && width >= 18)
-            Splitter1->setSizes({width, qMax(100, Splitter1->width() - width)});
+        restorePlacement();
         QMainWindow::showEvent(event);
         try {
-            FormShow();
+            firstShow();
         } catch (...) {
             TApplication::reportException(std::current_exception());
         }
@@ -83,14 +67,28 @@ void TFormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-void TFormMain::FormShow()
+void TFormMain::restorePlacement()
 {
-    AutoLoadLangSet();
+    placement->restorePlacement();
+    letterBar->setMaximized(placement->value(QStringLiteral("dfsToolBar3.Maximized"),
+                                             QStringLiteral("1")) != QLatin1String("0"));
+    const QString page = placement->value(QStringLiteral("PageControl1.ActivePage"));
+    if (QWidget* w = pages->findChild<QWidget*>(page); w && pages->indexOf(w) >= 0)
+        pages->setCurrentWidget(w);
+    bool ok = false;
+    const int width = placement->value(QStringLiteral("PanelLeft.Width")).toInt(&ok);
+    if (ok && width >= 18)
+        splitter->setSizes({width, qMax(100, splitter->width() - width)});
+}
+
+void TFormMain::firstShow()
+{
+    applyStoredLanguage();
     // The first run offers the choice of language.
     if (FormLanguageChoice &&
         !storedLanguage(AppInfo::programFolder() + QStringLiteral("Phones.ini"))) {
         connect(FormLanguageChoice, &TFormLanguageChoice::languageChosen, this,
-                &TFormMain::setLanguageCommand, Qt::UniqueConnection);
+                &TFormMain::chooseLanguage, Qt::UniqueConnection);
         Prompt::exec(FormLanguageChoice);
     }
     restoreGridLayouts();
@@ -98,7 +96,7 @@ void TFormMain::FormShow()
         DM->TabMain.first();
 }
 
-void TFormMain::CloseProcedure()
+void TFormMain::closeDatabase()
 {
     // One guard: a failing step ends the remaining ones, and the window closes.
     try {
@@ -119,27 +117,27 @@ void TFormMain::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
-    FormStorageMain->save(
+    placement->save(
         {{QStringLiteral("dfsToolBar3.Maximized"),
-          dfsToolBar3->maximized() ? QStringLiteral("1") : QStringLiteral("0")},
-         {QStringLiteral("PageControl1.ActivePage"), PageControl1->currentWidget()->objectName()},
-         {QStringLiteral("PanelLeft.Width"), QString::number(PanelLeft->width())}});
-    CloseProcedure();
+          letterBar->maximized() ? QStringLiteral("1") : QStringLiteral("0")},
+         {QStringLiteral("PageControl1.ActivePage"), pages->currentWidget()->objectName()},
+         {QStringLiteral("PanelLeft.Width"), QString::number(groupPanel->width())}});
+    closeDatabase();
     event->accept();
     // Other windows still open do not keep the program running.
     QApplication::quit();
 }
 
-void TFormMain::Timer2Timer()
+void TFormMain::showTime()
 {
-    StatusPanels[0]->setText(QLocale::system().toString(
+    timeLabel->setText(QLocale::system().toString(
         Clock::timeOfDay(), QLocale::system().timeFormat(QLocale::LongFormat)));
 }
 
-void TFormMain::StatusBar1DblClick()
+void TFormMain::showCalculator()
 {
-    RxCalculator1->press(QStringLiteral("C"));
-    Prompt::exec(RxCalculator1);
+    calculator->press(QStringLiteral("C"));
+    Prompt::exec(calculator);
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
@@ -152,26 +150,26 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         if (w && w->window() == this && (key != lastKey_ || key->timestamp() != lastKeyTime_)) {
             lastKey_ = key;
             lastKeyTime_ = key->timestamp();
-            FormKeyDown(key->key());
+            previewKey(key->key());
         }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
-               (watched == static_cast<QObject*>(StatusBar1) ||
-                watched->parent() == static_cast<QObject*>(StatusBar1))) {
-        StatusBar1DblClick();
+               (watched == static_cast<QObject*>(statusLine) ||
+                watched->parent() == static_cast<QObject*>(statusLine))) {
+        showCalculator();
         return true;
-    } else if (event->type() == QEvent::MouseButtonPress && watched == TreeViewMain->viewport()) {
-        TreeViewMainMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-    } else if (event->type() == QEvent::ContextMenu && watched == TreeViewMain->viewport()) {
-        RxPopupMenuTreeView->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    } else if (event->type() == QEvent::MouseButtonPress && watched == groupTree->viewport()) {
+        groupTreePressed(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::ContextMenu && watched == groupTree->viewport()) {
+        groupMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFormMain::FormKeyDown(int key)
+void TFormMain::previewKey(int key)
 {
     if (key == Qt::Key_F1) {
-        acHelp->trigger();
+        command("acHelp")->trigger();
     } else if (key == Qt::Key_Space) {
         if (DM) {
             // Read away from the window's thread, once, with no filter.
@@ -181,43 +179,43 @@ void TFormMain::FormKeyDown(int key)
             view.filter.clear();
             dac::Reader::reread(t, view, [](const dac::DbError& e) { Prompt::error(e.text()); });
         }
-        dfsToolBar3->ToolButtonAll->setChecked(true);
+        letterBar->ToolButtonAll->setChecked(true);
     }
 }
 
-void TFormMain::acHelpExecute()
+void TFormMain::showHelp()
 {
     const QString path = AppInfo::programFolder() + QStringLiteral("Help/") +
                          GetMiscText(QStringLiteral("M020"), QStringLiteral("M020"));
     Launcher::openUrl(path); // a failure to open is ignored
 }
 
-void TFormMain::acOptionsShowExecute()
+void TFormMain::showOptions()
 {
     if (FormOptions)
         Prompt::exec(FormOptions);
 }
 
-void TFormMain::acToolsExecute()
+void TFormMain::showTools()
 {
     if (FormTools)
         Prompt::exec(FormTools);
 }
 
-void TFormMain::acAboutExecute()
+void TFormMain::showAbout()
 {
     if (!FormAbout)
         FormAbout = new TFormAbout(this);
     Prompt::exec(FormAbout);
 }
 
-void TFormMain::acEditExecute()
+void TFormMain::editContact()
 {
     if (FormEdit)
         Prompt::exec(FormEdit);
 }
 
-void TFormMain::acRingExecute()
+void TFormMain::dial()
 {
     // Any failure while looking at the grid leads to the chooser.
     try {
@@ -240,16 +238,16 @@ void TFormMain::acRingExecute()
     Prompt::exec(FormSelectPhone);
 }
 
-void TFormMain::ImageArrowToLeftClick()
+void TFormMain::hideGroups()
 {
-    TreeMainToolBar->hide();
-    Splitter1->setSizes({18, Splitter1->width() - 18});
-    TreeViewMain->hide();
+    groupToolBar->hide();
+    splitter->setSizes({18, splitter->width() - 18});
+    groupTree->hide();
 }
 
-void TFormMain::ImageArrowToRightClick()
+void TFormMain::showGroups()
 {
-    TreeViewMain->show();
-    TreeMainToolBar->show();
-    Splitter1->setSizes({SavedTreeWidth, qMax(100, Splitter1->width() - SavedTreeWidth)});
+    groupTree->show();
+    groupToolBar->show();
+    splitter->setSizes({savedTreeWidth_, qMax(100, splitter->width() - savedTreeWidth_)});
 }

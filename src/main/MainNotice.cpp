@@ -52,16 +52,16 @@ QTreeWidgetItem* findGroup(QTreeWidget* tree, int group)
 
 } // namespace
 
-void TFormMain::DataChangeNoticed(int foreignChanges)
+void TFormMain::changeNoticed(int foreignChanges)
 {
     if (foreignChanges <= 0 || !DM)
         return;
-    if (DM->RefreshOnNotice && RefreshInPlace())
+    if (DM->RefreshOnNotice && refreshInPlace())
         return;
-    dfsToolBar3->tlButtonUpdates->setEnabled(true);
+    letterBar->tlButtonUpdates->setEnabled(true);
 }
 
-bool TFormMain::RefreshInPlace()
+bool TFormMain::refreshInPlace()
 {
     if (!DM || DM->ServiceRunning || DM->connectionLost() || QApplication::activeModalWidget())
         return false;
@@ -91,10 +91,10 @@ bool TFormMain::RefreshInPlace()
             // The tree is built anew with the chosen group chosen again; the
             // contacts' filter is not touched.
             const int group = DM->CurrentGroup;
-            const QSignalBlocker block(TreeViewMain);
-            RebuildTree();
-            if (QTreeWidgetItem* node = findGroup(TreeViewMain, group))
-                TreeViewMain->setCurrentItem(node);
+            const QSignalBlocker block(groupTree);
+            rebuildTree();
+            if (QTreeWidgetItem* node = findGroup(groupTree, group))
+                groupTree->setCurrentItem(node);
         }
     } catch (const dac::DbError&) {
         return false;

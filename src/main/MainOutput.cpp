@@ -9,32 +9,32 @@
 #include "output/LabelPrint.h"
 #include "platform/Prompt.h"
 
-void TFormMain::acToExcelExecute()
+void TFormMain::exportToExcel()
 {
-    GetActiveGrid();
-    GridOutput::exportToExcel(CurrentGrid, this);
+    followActivePage();
+    GridOutput::exportToExcel(currentGrid_, this);
 }
 
-void TFormMain::acToHTMLExecute()
+void TFormMain::exportToHtml()
 {
-    GetActiveGrid();
-    GridOutput::exportToHtml(CurrentGrid, this);
+    followActivePage();
+    GridOutput::exportToHtml(currentGrid_, this);
 }
 
-void TFormMain::acPrintExecute()
+void TFormMain::printList()
 {
-    GetActiveGrid();
-    GridOutput::printPreview(CurrentGrid, this);
+    followActivePage();
+    GridOutput::printPreview(currentGrid_, this);
 }
 
-void TFormMain::N26Click()
+void TFormMain::printLabels()
 {
-    GetActiveGrid();
+    followActivePage();
     if (DM)
-        LabelPrint::run(*DM, CurrentGrid, this);
+        LabelPrint::run(*DM, currentGrid_, this);
 }
 
-void TFormMain::acExportExecute()
+void TFormMain::showExport()
 {
     if (FormExport)
         Prompt::exec(FormExport);

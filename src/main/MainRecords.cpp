@@ -12,7 +12,7 @@
 #include "search/Search2.h"
 #include "search/SearchConditions.h"
 
-void TFormMain::acAddExecute()
+void TFormMain::addContact()
 {
     dac::Table& t = DM->TabMain;
     if (!t.active())
@@ -22,7 +22,7 @@ void TFormMain::acAddExecute()
         Prompt::exec(FormEdit);
 }
 
-void TFormMain::acDeleteExecute()
+void TFormMain::deleteContact()
 {
     if (Prompt::question(AppInfo::title(),
                          GetMiscText(QStringLiteral("M002"), QStringLiteral("M002")),
@@ -30,7 +30,7 @@ void TFormMain::acDeleteExecute()
         DM->TabMain.deleteRecord();
 }
 
-void TFormMain::acDelExecute()
+void TFormMain::deleteContactUnasked()
 {
     try {
         dac::Table& t = DM->TabMain;
@@ -41,7 +41,7 @@ void TFormMain::acDelExecute()
     }
 }
 
-void TFormMain::acShowAllExecute()
+void TFormMain::showAllContacts()
 {
     try {
         dac::Table& t = DM->TabMain;
@@ -52,18 +52,18 @@ void TFormMain::acShowAllExecute()
     }
 }
 
-void TFormMain::acSearchExecute()
+void TFormMain::showSearch()
 {
     if (FormSearch)
         Prompt::exec(FormSearch);
 }
 
-void TFormMain::acFastSearchExecute()
+void TFormMain::searchByLetter()
 {
     // Read away from the window's thread; a new letter replaces a reading
     // still running. Every failure is swallowed and leaves the list as it was.
     try {
-        const QString caption = dfsToolBar3->downCaption();
+        const QString caption = letterBar->downCaption();
         dac::Table& t = DM->TabMain;
         dac::Reader::TableView view = dac::Reader::viewOf(t);
         view.filtered = caption.size() <= 1;

@@ -39,7 +39,7 @@ struct SignalBlock
 
 } // namespace
 
-void TFormMain::ExpandLevel(QTreeWidgetItem* node)
+void TFormMain::loadLevel(QTreeWidgetItem* node)
 {
     const int parent = groupOf(node);
     dac::Query& q = DM->IBQueryDBTree;
@@ -48,14 +48,14 @@ void TFormMain::ExpandLevel(QTreeWidgetItem* node)
     q.open();
     q.fetchAll();
 
-    TreeViewMain->setUpdatesEnabled(false);
+    groupTree->setUpdatesEnabled(false);
     settingNodeText_ = true;
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const int nameField = q.fieldByName(QStringLiteral("GROUP_NAME"))->index();
     const int keyField = q.fieldByName(QStringLiteral("GR_NUM"))->index();
     for (int row = 0; row < q.recordCount(); ++row) {
-        auto* child = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(TreeViewMain);
+        auto* child = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(groupTree);
         child->setText(0, q.valueAt(row, nameField).toString());
         child->setData(0, kGroupRole, q.valueAt(row, keyField).toInt());
         QIcon icon;
@@ -68,46 +68,46 @@ void TFormMain::ExpandLevel(QTreeWidgetItem* node)
         placeholder->setData(0, kGroupRole, 0);
     }
     settingNodeText_ = false;
-    TreeViewMain->setUpdatesEnabled(true);
+    groupTree->setUpdatesEnabled(true);
 }
 
-void TFormMain::TreeViewMainExpanding(QTreeWidgetItem* node)
+void TFormMain::groupExpanding(QTreeWidgetItem* node)
 {
     if (!node || node->childCount() == 0 || groupOf(node->child(0)) != 0)
         return;
     qDeleteAll(node->takeChildren());
-    ExpandLevel(node);
+    loadLevel(node);
 }
 
-void TFormMain::RebuildTree()
+void TFormMain::rebuildTree()
 {
     {
-        SignalBlock block(TreeViewMain);
-        TreeViewMain->clear();
+        SignalBlock block(groupTree);
+        groupTree->clear();
     }
-    ExpandLevel(nullptr);
-    if (TreeViewMain->topLevelItemCount() > 0)
-        TreeViewMain->setCurrentItem(TreeViewMain->topLevelItem(0));
+    loadLevel(nullptr);
+    if (groupTree->topLevelItemCount() > 0)
+        groupTree->setCurrentItem(groupTree->topLevelItem(0));
 }
 
-void TFormMain::TreeViewMainMouseDown(const QPoint& point)
+void TFormMain::groupTreePressed(const QPoint& point)
 {
-    TreeClickPoint = point;
-    QTreeWidgetItem* node = TreeViewMain->itemAt(point);
+    treeClickPoint_ = point;
+    QTreeWidgetItem* node = groupTree->itemAt(point);
     if (node) {
-        TreeViewMain->setCurrentItem(node);
+        groupTree->setCurrentItem(node);
     } else {
-        TreeViewMain->setCurrentItem(nullptr);
-        TreeViewMain->clearSelection();
+        groupTree->setCurrentItem(nullptr);
+        groupTree->clearSelection();
     }
 }
 
 void TFormMain::treeSelectionSettled()
 {
-    TreeViewMainChange(TreeViewMain->currentItem());
+    chooseGroup(groupTree->currentItem());
 }
 
-void TFormMain::TreeViewMainChange(QTreeWidgetItem* node)
+void TFormMain::chooseGroup(QTreeWidgetItem* node)
 {
     if (!node || !DM)
         return;
@@ -119,24 +119,24 @@ void TFormMain::TreeViewMainChange(QTreeWidgetItem* node)
         view.filtered = false;
         view.filter.clear();
     } else {
-        GroupFilter = QStringLiteral("GR_NUM=") + QString::number(group);
+        groupFilter_ = QStringLiteral("GR_NUM=") + QString::number(group);
         view.filtered = true;
-        view.filter = GroupFilter;
+        view.filter = groupFilter_;
     }
     dac::Reader::reread(t, view);
 }
 
 QTreeWidgetItem* TFormMain::nodeAtClickPoint() const
 {
-    return TreeViewMain->itemAt(TreeClickPoint);
+    return groupTree->itemAt(treeClickPoint_);
 }
 
-void TFormMain::acTreeFullExpandExecute()
+void TFormMain::expandAllGroups()
 {
-    TreeViewMain->setUpdatesEnabled(false);
+    groupTree->setUpdatesEnabled(false);
     // Expanding a node loads its level; the loop reaches the levels it adds.
-    for (int i = 0; i < TreeViewMain->topLevelItemCount(); ++i) {
-        QList<QTreeWidgetItem*> pending{TreeViewMain->topLevelItem(i)};
+    for (int i = 0; i < groupTree->topLevelItemCount(); ++i) {
+        QList<QTreeWidgetItem*> pending{groupTree->topLevelItem(i)};
         while (!pending.isEmpty()) {
             QTreeWidgetItem* n = pending.takeFirst();
             n->setExpanded(true);
@@ -144,10 +144,10 @@ void TFormMain::acTreeFullExpandExecute()
                 pending << n->child(c);
         }
     }
-    TreeViewMain->setUpdatesEnabled(true);
+    groupTree->setUpdatesEnabled(true);
 }
 
-void TFormMain::acTreeViewNewNodeExecute()
+void TFormMain::addGroup()
 {
     QTreeWidgetItem* target = nodeAtClickPoint();
     if (!target) {
@@ -173,22 +173,22 @@ void TFormMain::acTreeViewNewNodeExecute()
         throw;
     }
 
-    RebuildTree();
-    TreeViewMain->setUpdatesEnabled(false);
-    acTreeFullExpandExecute();
-    TreeViewMain->collapseAll();
-    QTreeWidgetItemIterator it(TreeViewMain);
+    rebuildTree();
+    groupTree->setUpdatesEnabled(false);
+    expandAllGroups();
+    groupTree->collapseAll();
+    QTreeWidgetItemIterator it(groupTree);
     for (; *it; ++it) {
         if (groupOf(*it) == created) {
-            TreeViewMain->setCurrentItem(*it);
-            TreeViewMain->scrollToItem(*it);
+            groupTree->setCurrentItem(*it);
+            groupTree->scrollToItem(*it);
             break;
         }
     }
-    TreeViewMain->setUpdatesEnabled(true);
+    groupTree->setUpdatesEnabled(true);
 }
 
-void TFormMain::acTreeViewDelNodeExecute()
+void TFormMain::deleteGroup()
 {
     QTreeWidgetItem* target = nodeAtClickPoint();
     if (!target) {
@@ -212,7 +212,7 @@ void TFormMain::acTreeViewDelNodeExecute()
         g.deleteRecord();
 }
 
-void TFormMain::acTreeViewEditNodeCaptionExecute()
+void TFormMain::renameGroup()
 {
     QTreeWidgetItem* target = nodeAtClickPoint();
     if (!target) {
@@ -240,7 +240,7 @@ void TFormMain::acTreeViewEditNodeCaptionExecute()
     settingNodeText_ = false;
 }
 
-void TFormMain::TreeViewMainEdited(QTreeWidgetItem* node, const QString& label)
+void TFormMain::groupEdited(QTreeWidgetItem* node, const QString& label)
 {
     if (!node || !DM)
         return;

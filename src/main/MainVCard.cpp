@@ -8,34 +8,23 @@
 #include "ui/DBGrid.h"
 
 #include <QItemSelectionModel>
-#include <QMenu>
 
-void TFormMain::createVCardItems()
+void TFormMain::exportSelectedVCards()
 {
-    auto item = [](QMenu* menu, const char* name, const QString& text) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->addAction(a);
-        return a;
-    };
-    mmData->addSeparator();
-    mmVCardExport = new QMenu(QStringLiteral("Экспорт в vCard"), this);
-    mmVCardExport->setObjectName(QStringLiteral("mmVCardExport"));
-    mmData->addMenu(mmVCardExport);
-    mmVCardSelected = item(mmVCardExport, "mmVCardSelected", QStringLiteral("Выбранные контакты"));
-    mmVCardGroup = item(mmVCardExport, "mmVCardGroup", QStringLiteral("Текущая группа"));
-    mmVCardAll = item(mmVCardExport, "mmVCardAll", QStringLiteral("Все контакты"));
-    mmVCardImport = item(mmData, "mmVCardImport", QStringLiteral("Загрузить из vCard"));
-    using Scope = VCardExchange::Selection::Scope;
-    connect(mmVCardSelected, &QAction::triggered, this,
-            [this] { vCardExportClick(int(Scope::Selected)); });
-    connect(mmVCardGroup, &QAction::triggered, this,
-            [this] { vCardExportClick(int(Scope::Group)); });
-    connect(mmVCardAll, &QAction::triggered, this, [this] { vCardExportClick(int(Scope::All)); });
-    connect(mmVCardImport, &QAction::triggered, this, &TFormMain::vCardImportClick);
+    exportVCards(int(VCardExchange::Selection::Scope::Selected));
 }
 
-void TFormMain::vCardExportClick(int scope)
+void TFormMain::exportGroupVCards()
+{
+    exportVCards(int(VCardExchange::Selection::Scope::Group));
+}
+
+void TFormMain::exportAllVCards()
+{
+    exportVCards(int(VCardExchange::Selection::Scope::All));
+}
+
+void TFormMain::exportVCards(int scope)
 {
     if (!DM)
         return;
@@ -44,14 +33,14 @@ void TFormMain::vCardExportClick(int scope)
     selection.group = DM->CurrentGroup > 0 ? DM->CurrentGroup : 1;
     if (selection.scope == VCardExchange::Selection::Scope::Selected) {
         // The rows selected in the list shown, or its current row.
-        GetActiveGrid();
-        dac::Dataset* rows = CurrentGrid ? CurrentGrid->dataset() : nullptr;
+        followActivePage();
+        dac::Dataset* rows = currentGrid_ ? currentGrid_->dataset() : nullptr;
         const dac::Field* key = rows ? rows->findField(QStringLiteral("NUM_MAIN")) : nullptr;
         if (!key)
             return;
         QList<int> picked;
-        if (CurrentGrid->selectionModel())
-            for (const QModelIndex& i : CurrentGrid->selectionModel()->selectedRows())
+        if (currentGrid_->selectionModel())
+            for (const QModelIndex& i : currentGrid_->selectionModel()->selectedRows())
                 picked << i.row();
         if (picked.isEmpty() && rows->recNo() >= 0)
             picked << rows->recNo();
@@ -64,8 +53,8 @@ void TFormMain::vCardExportClick(int scope)
     VCardExchange::exportContacts(*DM, selection, this);
 }
 
-void TFormMain::vCardImportClick()
+void TFormMain::importVCards()
 {
     if (DM && VCardExchange::importContacts(*DM, this))
-        tlButtonUpdatesClick(); // the new contacts and groups shown
+        rereadContacts(); // the new contacts and groups shown
 }

@@ -38,33 +38,33 @@ TFormStickyMarks::TFormStickyMarks(QWidget* owner)
     setPalette(p);
     setAutoFillBackground(true);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(3, 23, 137, 2);
+    auto* stripLine = new QFrame(this);
+    stripLine->setObjectName(QStringLiteral("Bevel1"));
+    stripLine->setFrameShape(QFrame::HLine);
+    stripLine->setFrameShadow(QFrame::Sunken);
+    stripLine->setGeometry(3, 23, 137, 2);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, kStripHeight, kWidth, 100);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFont(noteFont(8));
-    QPalette mp = Memo1->palette();
+    auto* noteText = new QPlainTextEdit(this);
+    noteText->setObjectName(QStringLiteral("Memo1"));
+    noteText->setGeometry(0, kStripHeight, kWidth, 100);
+    noteText->setFrameShape(QFrame::NoFrame);
+    noteText->setFont(noteFont(8));
+    QPalette mp = noteText->palette();
     mp.setColor(QPalette::Base, Qt::yellow);
     mp.setColor(QPalette::Text, palette().color(QPalette::Highlight));
-    Memo1->setPalette(mp);
-    Memo1->setAccessibleName(QStringLiteral("Текст заметки"));
+    noteText->setPalette(mp);
+    noteText->setAccessibleName(QStringLiteral("Текст заметки"));
 
-    StaticText1 = new QToolButton(this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setText(QStringLiteral("X"));
-    StaticText1->setToolTip(QStringLiteral("Закрыть заметку"));
-    StaticText1->setAccessibleName(StaticText1->toolTip());
-    StaticText1->setGeometry(120, 2, 20, 20);
-    StaticText1->setFont(noteFont(10));
-    StaticText1->setStyleSheet(
+    auto* closeBox = new QToolButton(this);
+    closeBox->setObjectName(QStringLiteral("StaticText1"));
+    closeBox->setText(QStringLiteral("X"));
+    closeBox->setToolTip(QStringLiteral("Закрыть заметку"));
+    closeBox->setAccessibleName(closeBox->toolTip());
+    closeBox->setGeometry(120, 2, 20, 20);
+    closeBox->setFont(noteFont(10));
+    closeBox->setStyleSheet(
         QStringLiteral("QToolButton { border: 1px solid black; background: yellow; }"));
-    connect(StaticText1, &QToolButton::clicked, this, &QWidget::close);
+    connect(closeBox, &QToolButton::clicked, this, &QWidget::close);
 }
 
 TFormStickyMarks::~TFormStickyMarks()

@@ -3,10 +3,6 @@
 #include <QPoint>
 #include <QWidget>
 
-class QFrame;
-class QPlainTextEdit;
-class QToolButton;
-
 // A sticky note: a small frameless yellow window above all others, with a
 // text box, dragged by the strip above its line and closed by its "X". Its
 // text is kept nowhere.
@@ -20,13 +16,6 @@ public:
     // Makes a new note owned by `owner`, in the language loaded now, and shows
     // it centred on the desktop without waiting.
     static TFormStickyMarks* open(QWidget* owner);
-
-    // The line under the drag strip.
-    QFrame* Bevel1;
-    // The note's text.
-    QPlainTextEdit* Memo1;
-    // The close box.
-    QToolButton* StaticText1;
 
 protected:
     // The bare surface of the strip acts as a title bar.

@@ -44,76 +44,76 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Настройка"));
     setModal(true);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* connectionPage = new QWidget(pages);
+    connectionPage->setObjectName(QStringLiteral("TabSheet1"));
+    auto* columnsPage = new QWidget(pages);
+    columnsPage->setObjectName(QStringLiteral("TabSheet2"));
 
-    EditServer = lineEdit(TabSheet1, "EditServer");
-    EditDB = lineEdit(TabSheet1, "EditDB");
-    EditUser = lineEdit(TabSheet1, "EditUser");
-    EditPass = lineEdit(TabSheet1, "EditPass");
-    EditPass->setEchoMode(QLineEdit::Password);
-    cmbPromt = new QComboBox(TabSheet1);
-    cmbPromt->setObjectName(QStringLiteral("cmbPromt"));
-    cmbPromt->addItems({QStringLiteral("да"), QStringLiteral("нет")});
+    serverBox = lineEdit(connectionPage, "EditServer");
+    databaseBox = lineEdit(connectionPage, "EditDB");
+    userBox = lineEdit(connectionPage, "EditUser");
+    passwordBox = lineEdit(connectionPage, "EditPass");
+    passwordBox->setEchoMode(QLineEdit::Password);
+    loginPromptBox = new QComboBox(connectionPage);
+    loginPromptBox->setObjectName(QStringLiteral("cmbPromt"));
+    loginPromptBox->addItems({QStringLiteral("да"), QStringLiteral("нет")});
 
-    auto* form = new QFormLayout(TabSheet1);
-    FormHelpers::addLabelled(form, QStringLiteral("Сервер"), EditServer);
-    FormHelpers::addLabelled(form, QStringLiteral("База"), EditDB);
-    FormHelpers::addLabelled(form, QStringLiteral("Пользователь"), EditUser);
-    FormHelpers::addLabelled(form, QStringLiteral("Пароль"), EditPass);
-    FormHelpers::addLabelled(form, QStringLiteral("Диалог"), cmbPromt);
-    cbRefreshOnNotice = new QCheckBox(
-        QStringLiteral("Обновлять списки сами, когда данные меняет другая копия"), TabSheet1);
-    cbRefreshOnNotice->setObjectName(QStringLiteral("cbRefreshOnNotice"));
-    form->addRow(cbRefreshOnNotice);
+    auto* form = new QFormLayout(connectionPage);
+    FormHelpers::addLabelled(form, QStringLiteral("Сервер"), serverBox);
+    FormHelpers::addLabelled(form, QStringLiteral("База"), databaseBox);
+    FormHelpers::addLabelled(form, QStringLiteral("Пользователь"), userBox);
+    FormHelpers::addLabelled(form, QStringLiteral("Пароль"), passwordBox);
+    FormHelpers::addLabelled(form, QStringLiteral("Диалог"), loginPromptBox);
+    refreshOnNoticeBox = new QCheckBox(
+        QStringLiteral("Обновлять списки сами, когда данные меняет другая копия"), connectionPage);
+    refreshOnNoticeBox->setObjectName(QStringLiteral("cbRefreshOnNotice"));
+    form->addRow(refreshOnNoticeBox);
 
-    PageControl1->addTab(TabSheet1, QStringLiteral("Подкчючение"));
-    PageControl1->addTab(TabSheet2, QString());
-    PageControl1->setTabVisible(1, false);
+    pages->addTab(connectionPage, QStringLiteral("Подкчючение"));
+    pages->addTab(columnsPage, QString());
+    pages->setTabVisible(1, false);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Закрыть"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        SaveBirthdayOptions();
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("BitBtn1"));
+    okButton->setDefault(true);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("BitBtn2"));
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        saveConnection();
+        saveBirthdayOptions();
         accept();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(pages);
     layout->addWidget(createBirthdayGroup());
     layout->addLayout(buttons);
 }
 
 QGroupBox* TFormOptions::createBirthdayGroup()
 {
-    GroupBirthdays = new QGroupBox(QStringLiteral("Дни рождения"), this);
-    GroupBirthdays->setObjectName(QStringLiteral("GroupBirthdays"));
-    cbBirthdays = new QCheckBox(
-        QStringLiteral("Показывать ближайшие дни рождения и напоминать о них"), GroupBirthdays);
-    cbBirthdays->setObjectName(QStringLiteral("cbBirthdays"));
-    seBirthdayDays = new QSpinBox(GroupBirthdays);
-    seBirthdayDays->setObjectName(QStringLiteral("seBirthdayDays"));
-    seBirthdayDays->setRange(1, BirthdaySettings::kMaxDays);
-    connect(cbBirthdays, &QCheckBox::toggled, seBirthdayDays, &QWidget::setEnabled);
-    auto* form = new QFormLayout(GroupBirthdays);
-    form->addRow(cbBirthdays);
-    lbBirthdayDays = FormHelpers::addLabelled(form, QStringLiteral("Дней вперёд, включая сегодня"),
-                                              seBirthdayDays);
-    lbBirthdayDays->setObjectName(QStringLiteral("lbBirthdayDays"));
-    return GroupBirthdays;
+    auto* birthdayGroup = new QGroupBox(QStringLiteral("Дни рождения"), this);
+    birthdayGroup->setObjectName(QStringLiteral("GroupBirthdays"));
+    birthdaysBox = new QCheckBox(
+        QStringLiteral("Показывать ближайшие дни рождения и напоминать о них"), birthdayGroup);
+    birthdaysBox->setObjectName(QStringLiteral("cbBirthdays"));
+    birthdayDaysBox = new QSpinBox(birthdayGroup);
+    birthdayDaysBox->setObjectName(QStringLiteral("seBirthdayDays"));
+    birthdayDaysBox->setRange(1, BirthdaySettings::kMaxDays);
+    connect(birthdaysBox, &QCheckBox::toggled, birthdayDaysBox, &QWidget::setEnabled);
+    auto* form = new QFormLayout(birthdayGroup);
+    form->addRow(birthdaysBox);
+    QLabel* daysLabel = FormHelpers::addLabelled(
+        form, QStringLiteral("Дней вперёд, включая сегодня"), birthdayDaysBox);
+    daysLabel->setObjectName(QStringLiteral("lbBirthdayDays"));
+    return birthdayGroup;
 }
 
 TFormOptions::~TFormOptions()
@@ -125,71 +125,72 @@ TFormOptions::~TFormOptions()
 void TFormOptions::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    showSettings();
 }
 
-void TFormOptions::FormShow()
+void TFormOptions::showSettings()
 {
     if (parentWidget()) // centred on the main window
         move(parentWidget()->geometry().center() - rect().center());
-    ConnectOptions();
-    BirthdayOptions();
+    showConnection();
+    showBirthdayOptions();
 }
 
-void TFormOptions::ConnectOptions()
+void TFormOptions::showConnection()
 {
     const IniFile ini(settingsFile());
-    EditServer->setText(ini.readString(kDataBase, QStringLiteral("Server"), TDM::wrongSetting()));
-    EditDB->setText(ini.readString(kDataBase, QStringLiteral("db"), TDM::wrongSetting()));
-    EditUser->setText(ini.readString(kDataBase, QStringLiteral("user"), TDM::wrongSetting()));
+    serverBox->setText(ini.readString(kDataBase, QStringLiteral("Server"), TDM::wrongSetting()));
+    databaseBox->setText(ini.readString(kDataBase, QStringLiteral("db"), TDM::wrongSetting()));
+    userBox->setText(ini.readString(kDataBase, QStringLiteral("user"), TDM::wrongSetting()));
     const std::optional<QString> saved =
         CredentialStore::store().read(CredentialStore::entryFor(settingsFile()));
-    EditPass->setText(
+    passwordBox->setText(
         saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), TDM::wrongSettingAlt()));
-    cmbPromt->setCurrentIndex(ini.readBool(kDataBase, QStringLiteral("Promt"), true) ? 0 : 1);
-    cbRefreshOnNotice->setChecked(
+    loginPromptBox->setCurrentIndex(ini.readBool(kDataBase, QStringLiteral("Promt"), true) ? 0 : 1);
+    refreshOnNoticeBox->setChecked(
         ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false));
 }
 
-void TFormOptions::BitBtn1Click()
+void TFormOptions::saveConnection()
 {
     IniFile ini(settingsFile());
-    bool written = ini.writeString(kDataBase, QStringLiteral("Server"), EditServer->text()) &&
-                   ini.writeString(kDataBase, QStringLiteral("db"), EditDB->text()) &&
-                   ini.writeString(kDataBase, QStringLiteral("user"), EditUser->text()) &&
-                   ini.writeBool(kDataBase, QStringLiteral("Promt"), cmbPromt->currentIndex() == 0);
+    bool written =
+        ini.writeString(kDataBase, QStringLiteral("Server"), serverBox->text()) &&
+        ini.writeString(kDataBase, QStringLiteral("db"), databaseBox->text()) &&
+        ini.writeString(kDataBase, QStringLiteral("user"), userBox->text()) &&
+        ini.writeBool(kDataBase, QStringLiteral("Promt"), loginPromptBox->currentIndex() == 0);
     // Takes effect at once; the file gets the line only once it is turned on.
     const QString options = QStringLiteral("Options");
     const QString refresh = QStringLiteral("RefreshOnNotice");
     if (DM)
-        DM->RefreshOnNotice = cbRefreshOnNotice->isChecked();
-    if (cbRefreshOnNotice->isChecked() || ini.valueExists(options, refresh))
-        written = ini.writeBool(options, refresh, cbRefreshOnNotice->isChecked()) && written;
+        DM->RefreshOnNotice = refreshOnNoticeBox->isChecked();
+    if (refreshOnNoticeBox->isChecked() || ini.valueExists(options, refresh))
+        written = ini.writeBool(options, refresh, refreshOnNoticeBox->isChecked()) && written;
     if (!written)
         Prompt::show(QStringLiteral("The settings were not saved: %1").arg(ini.errorString()),
                      Prompt::Icon::Warning);
     // The password never goes into the file, not even when the store fails.
     if (!CredentialStore::store().write(CredentialStore::entryFor(settingsFile()),
-                                        EditPass->text()))
+                                        passwordBox->text()))
         Prompt::show(QStringLiteral("The password was not saved: no credential store could be "
                                     "reached. Enter it at the login prompt instead."),
                      Prompt::Icon::Warning);
 }
 
-void TFormOptions::BirthdayOptions()
+void TFormOptions::showBirthdayOptions()
 {
     const BirthdaySettings s = BirthdaySettings::read(settingsFile());
-    cbBirthdays->setChecked(s.on);
-    seBirthdayDays->setValue(s.days);
-    seBirthdayDays->setEnabled(s.on);
+    birthdaysBox->setChecked(s.on);
+    birthdayDaysBox->setValue(s.days);
+    birthdayDaysBox->setEnabled(s.on);
 }
 
-void TFormOptions::SaveBirthdayOptions()
+void TFormOptions::saveBirthdayOptions()
 {
     const BirthdaySettings stored = BirthdaySettings::read(settingsFile());
     BirthdaySettings s;
-    s.on = cbBirthdays->isChecked();
-    s.days = seBirthdayDays->value();
+    s.on = birthdaysBox->isChecked();
+    s.days = birthdayDaysBox->value();
     // The file is left as it is when nothing changed.
     if (s.on == stored.on && s.days == stored.days)
         return;

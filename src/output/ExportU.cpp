@@ -22,28 +22,28 @@ TFormExport::TFormExport(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormExport"));
     setWindowTitle(QStringLiteral("FormExport"));
 
-    BitBtnExport = new QToolButton(this);
-    BitBtnExport->setObjectName(QStringLiteral("BitBtnExport"));
-    BitBtnExport->setText(QStringLiteral("Экспорт в MS Outlook"));
-    BitBtnExport->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    BitBtnExport->setIconSize(QSize(32, 32));
-    BitBtnExport->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    BitBtnExport->setMinimumSize(180, 72);
-    BitBtnExport->setAccessibleName(BitBtnExport->text());
-    BitBtn2 = new QPushButton(QStringLiteral("Закрыть"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    auto* exportButton = new QToolButton(this);
+    exportButton->setObjectName(QStringLiteral("BitBtnExport"));
+    exportButton->setText(QStringLiteral("Экспорт в MS Outlook"));
+    exportButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    exportButton->setIconSize(QSize(32, 32));
+    exportButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    exportButton->setMinimumSize(180, 72);
+    exportButton->setAccessibleName(exportButton->text());
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("BitBtn2"));
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BitBtnExport, 0, Qt::AlignHCenter);
+    layout->addWidget(exportButton, 0, Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(BitBtn2);
+    row->addWidget(closeButton);
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
 
-    connect(BitBtnExport, &QToolButton::clicked, this, &TFormExport::Button1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(exportButton, &QToolButton::clicked, this, &TFormExport::exportContacts);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormExport::~TFormExport()
@@ -52,18 +52,17 @@ TFormExport::~TFormExport()
         FormExport = nullptr;
 }
 
-void TFormExport::Button1Click()
+void TFormExport::exportContacts()
 {
     Prompt::FileRequest r;
     r.mode = Prompt::FileRequest::Mode::Save;
-    r.directory = SaveDialog1FileName.isEmpty() ? AppInfo::programFolder()
-                                                : QFileInfo(SaveDialog1FileName).path();
+    r.directory = lastFile_.isEmpty() ? AppInfo::programFolder() : QFileInfo(lastFile_).path();
     QString path;
     if (Prompt::file(r) && !r.path.isEmpty()) {
         path = r.path;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".csv");
-        SaveDialog1FileName = path;
+        lastFile_ = path;
     }
     bool written = false;
     bool cancelled = false;
@@ -94,5 +93,5 @@ void TFormExport::Button1Click()
     if (written)
         Prompt::show(GetMiscText(QStringLiteral("M003"), QStringLiteral("M003")));
     else
-        Prompt::show(QStringLiteral("Export Error ") + SaveDialog1FileName);
+        Prompt::show(QStringLiteral("Export Error ") + lastFile_);
 }

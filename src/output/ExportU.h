@@ -2,9 +2,6 @@
 
 #include <QDialog>
 
-class QPushButton;
-class QToolButton;
-
 // The export window "FormExport": writes every contact to a comma-separated
 // file for a mail client's address book.
 class TFormExport : public QDialog
@@ -14,15 +11,12 @@ public:
     explicit TFormExport(QWidget* parent = nullptr);
     ~TFormExport() override;
 
-    // The large export button, picture above caption.
-    QToolButton* BitBtnExport;
-    // Closes the window.
-    QPushButton* BitBtn2;
-    // The save dialog's current file name: the last one chosen, if any.
-    QString SaveDialog1FileName;
-
+private:
     // Asks for the file and writes it; reports success or "Export Error ".
-    void Button1Click();
+    void exportContacts();
+
+    // The save dialog's current file name: the last one chosen, if any.
+    QString lastFile_;
 };
 
 extern TFormExport* FormExport;

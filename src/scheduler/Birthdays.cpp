@@ -97,44 +97,43 @@ TFormBirthdays::TFormBirthdays(QWidget* parent) : QDialog(parent)
     resize(420, 260);
 
     model_ = new BirthdayModel(this);
-    ListBirthdays = new QTableView(this);
-    ListBirthdays->setObjectName(QStringLiteral("ListBirthdays"));
-    ListBirthdays->setAccessibleName(QStringLiteral("Дни рождения"));
-    ListBirthdays->setModel(model_);
-    ListBirthdays->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListBirthdays->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBirthdays->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBirthdays->verticalHeader()->hide();
-    ListBirthdays->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    ListBirthdays->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    ListBirthdays->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    connect(ListBirthdays->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    listView = new QTableView(this);
+    listView->setObjectName(QStringLiteral("ListBirthdays"));
+    listView->setAccessibleName(QStringLiteral("Дни рождения"));
+    listView->setModel(model_);
+    listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView->verticalHeader()->hide();
+    listView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    listView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    listView->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    connect(listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFormBirthdays::chosenChanged);
-    connect(ListBirthdays, &QTableView::doubleClicked, this,
-            &TFormBirthdays::ListBirthdaysDblClick);
+    connect(listView, &QTableView::doubleClicked, this, &TFormBirthdays::dialChosen);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    BtnDial = new QToolButton(Panel1);
-    BtnDial->setObjectName(QStringLiteral("BtnDial"));
-    BtnDial->setText(QStringLiteral("Позвонить"));
-    BtnDial->setAccessibleName(QStringLiteral("Позвонить"));
-    BtnDial->setIcon(Icons::themed(QStringLiteral("call-start")));
-    BtnDial->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BtnDial->setMenu(new QMenu(BtnDial));
-    connect(BtnDial, &QToolButton::clicked, this, &TFormBirthdays::BtnDialClick);
-    BitBtn1 = new QPushButton(QStringLiteral("Закрыть"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormBirthdays::BitBtn1Click);
-    auto* strip = new QHBoxLayout(Panel1);
-    strip->addWidget(BtnDial);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    dialButton = new QToolButton(buttonPanel);
+    dialButton->setObjectName(QStringLiteral("BtnDial"));
+    dialButton->setText(QStringLiteral("Позвонить"));
+    dialButton->setAccessibleName(QStringLiteral("Позвонить"));
+    dialButton->setIcon(Icons::themed(QStringLiteral("call-start")));
+    dialButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    dialButton->setMenu(new QMenu(dialButton));
+    connect(dialButton, &QToolButton::clicked, this, &TFormBirthdays::dialChosen);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), buttonPanel);
+    closeButton->setObjectName(QStringLiteral("BitBtn1"));
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* strip = new QHBoxLayout(buttonPanel);
+    strip->addWidget(dialButton);
     strip->addStretch();
-    strip->addWidget(BitBtn1);
+    strip->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ListBirthdays, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(listView, 1);
+    layout->addWidget(buttonPanel);
     chosenChanged();
 }
 
@@ -152,20 +151,15 @@ void TFormBirthdays::showList(const std::vector<Birthday>& list, const QDate& to
         hide();
         return;
     }
-    ListBirthdays->setCurrentIndex(model_->index(0, 0));
+    listView->setCurrentIndex(model_->index(0, 0));
     chosenChanged();
     show();
     raise();
 }
 
-const std::vector<Birthday>& TFormBirthdays::list() const
-{
-    return model_->rows;
-}
-
 const Birthday* TFormBirthdays::chosen() const
 {
-    const int row = ListBirthdays->currentIndex().row();
+    const int row = listView->currentIndex().row();
     return row >= 0 && row < int(model_->rows.size()) ? &model_->rows[std::size_t(row)] : nullptr;
 }
 
@@ -173,42 +167,29 @@ void TFormBirthdays::chosenChanged()
 {
     const Birthday* b = chosen();
     const QStringList numbers = b ? b->numbers : QStringList();
-    BtnDial->setEnabled(!numbers.isEmpty());
-    BtnDial->setToolTip(numbers.value(0));
-    QMenu* menu = BtnDial->menu();
+    dialButton->setEnabled(!numbers.isEmpty());
+    dialButton->setToolTip(numbers.value(0));
+    QMenu* menu = dialButton->menu();
     menu->clear();
     for (const QString& number : numbers)
         connect(menu->addAction(number), &QAction::triggered, this,
                 [number] { servis::DialNumber(number); });
-    BtnDial->setPopupMode(numbers.size() > 1 ? QToolButton::MenuButtonPopup
-                                             : QToolButton::DelayedPopup);
+    dialButton->setPopupMode(numbers.size() > 1 ? QToolButton::MenuButtonPopup
+                                                : QToolButton::DelayedPopup);
 }
 
-void TFormBirthdays::BtnDialClick()
+void TFormBirthdays::dialChosen()
 {
     if (const Birthday* b = chosen(); b && !b->numbers.isEmpty())
         servis::DialNumber(b->numbers.front());
-}
-
-void TFormBirthdays::ListBirthdaysDblClick()
-{
-    BtnDialClick();
-}
-
-void TFormBirthdays::BitBtn1Click()
-{
-    close();
 }
 
 void showBirthday(TFormMessage& window, const Birthday& b)
 {
     TranslateForms({&window}, LangFile);
     window.setWindowTitle(text("День рождения", "M1730"));
-    window.Label1->setText(text("Контакт", "M1731"));
-    window.Label3->setText(text("Возраст", "M1732"));
-    window.Label4->setText(text("Телефон", "M1733"));
-    window.lbTask->setText(b.name);
-    window.lbDate->setText(QLocale::system().toString(b.date, QLocale::ShortFormat));
-    window.lbTime->setText(b.age > 0 ? QString::number(b.age) : QString());
-    window.lbDesc->setText(b.numbers.join(QLatin1Char('\n')));
+    window.showRows(
+        {text("Контакт", "M1731"), QString(), text("Возраст", "M1732"), text("Телефон", "M1733")},
+        {b.name, QLocale::system().toString(b.date, QLocale::ShortFormat),
+         b.age > 0 ? QString::number(b.age) : QString(), b.numbers.join(QLatin1Char('\n'))});
 }

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class BirthdayModel;
-class QPushButton;
 class QTableView;
 class QToolButton;
 class TFormMessage;
@@ -20,31 +19,23 @@ public:
     explicit TFormBirthdays(QWidget* parent = nullptr);
     ~TFormBirthdays() override;
 
-    // The list: name, date and age of each contact, today's in bold; a double
-    // click dials the contact.
-    QTableView* ListBirthdays;
-    // Bottom strip: "Позвонить" for the chosen contact (its menu offers each
-    // of the contact's numbers), and "Закрыть".
-    QWidget* Panel1;
-    QToolButton* BtnDial;
-    QPushButton* BitBtn1;
-
     // Fills the list, today's birthdays in bold, chooses the first contact and
     // shows the window, or hides it when the list is empty.
     void showList(const std::vector<Birthday>& list, const QDate& today);
-    const std::vector<Birthday>& list() const;
-    // The contact chosen in the list, or null.
-    const Birthday* chosen() const;
-
-    // Dial the chosen contact's first number.
-    void BtnDialClick();
-    void ListBirthdaysDblClick();
-    void BitBtn1Click();
 
 private:
+    // The contact chosen in the list, or null.
+    const Birthday* chosen() const;
+    // Dials the chosen contact's first number.
+    void dialChosen();
     // The dial button follows the chosen contact's numbers.
     void chosenChanged();
 
+    // The list: name, date and age of each contact, today's in bold; a double
+    // click dials the contact. "Позвонить" dials the chosen contact (its menu
+    // offers each of the contact's numbers).
+    QTableView* listView;
+    QToolButton* dialButton;
     BirthdayModel* model_;
 };
 

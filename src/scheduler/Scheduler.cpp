@@ -35,8 +35,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 TFormScheduler* FormScheduler = nullptr;
 
 namespace {
@@ -93,27 +91,27 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
         connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
-    acDelete = makeAction("acDelete", QStringLiteral("Удалить"), QStyle::SP_TrashIcon,
-                          &TFormScheduler::acDeleteExecute);
-    acFind = makeAction("acFind", QStringLiteral("Поиск"), QStyle::SP_FileDialogContentsView,
-                        &TFormScheduler::acFindExecute);
-    acPrint = makeAction("acPrint", QStringLiteral("Печать"), QStyle::SP_DriveFDIcon,
-                         &TFormScheduler::acPrintExecute);
-    acToExcel = makeAction("acToExcel", QStringLiteral("Excel"), QStyle::SP_FileIcon,
-                           &TFormScheduler::acToExcelExecute);
+    auto* deleteAction = makeAction("acDelete", QStringLiteral("Удалить"), QStyle::SP_TrashIcon,
+                                    &TFormScheduler::deleteTask);
+    auto* findAction = makeAction("acFind", QStringLiteral("Поиск"),
+                                  QStyle::SP_FileDialogContentsView, &TFormScheduler::findTasks);
+    auto* printAction = makeAction("acPrint", QStringLiteral("Печать"), QStyle::SP_DriveFDIcon,
+                                   &TFormScheduler::printTasks);
+    auto* excelAction = makeAction("acToExcel", QStringLiteral("Excel"), QStyle::SP_FileIcon,
+                                   &TFormScheduler::exportTasks);
 
     // The command bar: six large buttons and the date picker below them.
-    PageScroller1 = new QScrollArea(this);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setFixedHeight(88);
-    PageScroller1->setFrameShape(QFrame::NoFrame);
-    PageScroller1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SpeedBar1 = new QWidget;
-    SpeedBar1->setObjectName(QStringLiteral("SpeedBar1"));
-    SpeedBar1->setFixedSize(3 + 6 * 64, 88);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("PageScroller1"));
+    scroller->setFixedHeight(88);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* commandBar = new QWidget;
+    commandBar->setObjectName(QStringLiteral("SpeedBar1"));
+    commandBar->setFixedSize(3 + 6 * 64, 88);
     int x = 3;
-    auto speedItem = [this, &x](const char* name, QAction* action) {
-        auto* b = new TSpeedButton(SpeedBar1);
+    auto speedItem = [commandBar, &x](const char* name, QAction* action) {
+        auto* b = new TSpeedButton(commandBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setCommand(action);
         b->setGeometry(x, 0, 64, 60);
@@ -128,75 +126,76 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
                                  QStringLiteral("Редактировать"), this);
     editTask->setObjectName(QStringLiteral("acSchedulerEdit"));
     connect(editTask, &QAction::triggered, this, [] { SchedulerEditExecute(); });
-    SpeedItem6 = speedItem("SpeedItem6", addTask);
-    SpeedItem7 = speedItem("SpeedItem7", editTask);
-    SpeedItem8 = speedItem("SpeedItem8", acDelete);
-    SpeedItem10 = speedItem("SpeedItem10", acFind);
-    SpeedItem20 = speedItem("SpeedItem20", acPrint);
-    SpeedItem18 = speedItem("SpeedItem18", acToExcel);
-    DateTimePicker1 = new QDateEdit(SpeedBar1);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
-    DateTimePicker1->setGeometry(201, 63, 186, 22);
-    DateTimePicker1->setAccessibleName(QStringLiteral("Дата"));
-    PageScroller1->setWidget(SpeedBar1);
+    speedItem("SpeedItem6", addTask);
+    speedItem("SpeedItem7", editTask);
+    speedItem("SpeedItem8", deleteAction);
+    speedItem("SpeedItem10", findAction);
+    speedItem("SpeedItem20", printAction);
+    speedItem("SpeedItem18", excelAction);
+    datePicker = new QDateEdit(commandBar);
+    datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
+    datePicker->setCalendarPopup(true);
+    datePicker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    datePicker->setGeometry(201, 63, 186, 22);
+    datePicker->setAccessibleName(QStringLiteral("Дата"));
+    scroller->setWidget(commandBar);
 
     // The task grid, editable in place, with the hour and minute pick lists.
-    DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"), &DM->TabScheduler, taskColumns(), this);
-    DBGridEh1->setEditable(true);
+    taskGrid = new TDBGridEh(QStringLiteral("DBGridEh1"), &DM->TabScheduler, taskColumns(), this);
+    taskGrid->setEditable(true);
     // A double click opens the task editor; typing or F2 edits the cell.
-    DBGridEh1->setEditTriggers(QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-    auto* pickLists = new PickListDelegate(DBGridEh1);
+    taskGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    auto* pickLists = new PickListDelegate(taskGrid);
     pickLists->setPickList(1, numbers(1, 24, 1));
     pickLists->setPickList(2, numbers(0, 55, 5));
-    DBGridEh1->setItemDelegate(pickLists);
+    taskGrid->setItemDelegate(pickLists);
 
     // The bottom strip.
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(41);
-    DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->dsScheduler, Panel1);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    buttonPanel->setFixedHeight(41);
+    auto* navigator =
+        new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->dsScheduler, buttonPanel);
     for (auto b : {TDBNavigator::Insert, TDBNavigator::Delete, TDBNavigator::Edit})
-        DBNavigator1->button(b)->hide();
-    std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
-    BitBtn1->setDefault(true);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+        navigator->button(b)->hide();
+    const auto [okButton, cancelButton] = FormHelpers::addOkCancelStrip(buttonPanel, navigator);
+    okButton->setDefault(true);
+    auto* statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PageScroller1);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(Panel1);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(scroller);
+    layout->addWidget(taskGrid, 1);
+    layout->addWidget(buttonPanel);
+    layout->addWidget(statusLine);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormScheduler::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormScheduler::BitBtn2Click);
-    connect(DBGridEh1, &TDBGridEh::gridDblClick, this, &TFormScheduler::DBGridEh1DblClick);
+    connect(okButton, &QPushButton::clicked, this, &TFormScheduler::saveAndClose);
+    connect(cancelButton, &QPushButton::clicked, this, &TFormScheduler::cancelAndClose);
+    // A double click opens the task editor.
+    connect(taskGrid, &TDBGridEh::gridDblClick, this, [] { SchedulerEditExecute(); });
 
     // FormCreate: the picker shows today, and no filter is applied.
-    DateTimePicker1->setDate(Clock::today());
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] {
+    datePicker->setDate(Clock::today());
+    connect(datePicker, &QDateEdit::dateChanged, this, [this] {
         try {
-            DateTimePicker1Change();
+            showTasksOfDate();
         } catch (...) {
             TApplication::reportException(std::current_exception());
         }
     });
 
-    FormStorage1 = std::make_unique<FormStorage>(this, QStringLiteral("TFormScheduler"));
+    placement = std::make_unique<FormStorage>(this, QStringLiteral("TFormScheduler"));
 
     // The reminder check runs from now until the window is destroyed.
     check_ = std::make_unique<ReminderCheck>(Clock::now());
     birthdays_ = std::make_unique<BirthdayCheck>();
-    TimerScheduler = new QTimer(this);
-    TimerScheduler->setObjectName(QStringLiteral("TimerScheduler"));
-    TimerScheduler->setInterval(kCheckInterval);
-    connect(TimerScheduler, &QTimer::timeout, this, &TFormScheduler::TimerSchedulerTimer);
-    TimerScheduler->start();
+    auto* checkTimer = new QTimer(this);
+    checkTimer->setObjectName(QStringLiteral("TimerScheduler"));
+    checkTimer->setInterval(kCheckInterval);
+    connect(checkTimer, &QTimer::timeout, this, &TFormScheduler::minuteCheck);
+    checkTimer->start();
 }
 
 TFormScheduler::~TFormScheduler()
@@ -212,11 +211,11 @@ TFormScheduler::~TFormScheduler()
 // ---------------------------------------------------------------------------
 // The reminder check
 
-void TFormScheduler::TimerSchedulerTimer()
+void TFormScheduler::minuteCheck()
 {
     // A database error ends this check; the next one comes a minute later.
     try {
-        CheckReminders();
+        checkReminders();
     } catch (...) {
         TApplication::reportException(std::current_exception());
     }
@@ -226,13 +225,13 @@ void TFormScheduler::TimerSchedulerTimer()
 void TFormScheduler::runBirthdayCheck()
 {
     try {
-        CheckBirthdays();
+        checkBirthdays();
     } catch (...) {
         TApplication::reportException(std::current_exception());
     }
 }
 
-void TFormScheduler::CheckBirthdays()
+void TFormScheduler::checkBirthdays()
 {
     if (!DM || !DM->IBPhones.connected())
         return;
@@ -248,7 +247,7 @@ void TFormScheduler::CheckBirthdays()
     }
 }
 
-void TFormScheduler::CheckReminders()
+void TFormScheduler::checkReminders()
 {
     // Without a database there is nothing to check; the minutes are caught up
     // once it is back.
@@ -305,33 +304,33 @@ void TFormScheduler::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        FormStorage1->restorePlacement(FormStorage::Default::Centred);
+        placement->restorePlacement(FormStorage::Default::Centred);
     }
     QDialog::showEvent(event);
     try {
-        FormShow();
+        showTasks();
     } catch (...) {
         TApplication::reportException(std::current_exception());
     }
 }
 
-void TFormScheduler::FormShow()
+void TFormScheduler::showTasks()
 {
     if (!DM->TabScheduler.active())
         DM->TabScheduler.open();
     const IniFile ini(gridIni());
-    GridLayout layout = DBGridEh1->layout();
+    GridLayout layout = taskGrid->layout();
     restoreGridLayout(layout, ini, QString::fromLatin1(kGridSection));
-    DBGridEh1->applyLayout(layout);
+    taskGrid->applyLayout(layout);
 }
 
 void TFormScheduler::keepGridLayout()
 {
     try {
         if (placed_)
-            FormStorage1->save({});
+            placement->save({});
         IniFile ini(gridIni());
-        ::saveGridLayout(DBGridEh1->layout(), ini, QString::fromLatin1(kGridSection));
+        ::saveGridLayout(taskGrid->layout(), ini, QString::fromLatin1(kGridSection));
     } catch (...) {
     }
 }
@@ -340,26 +339,21 @@ void TFormScheduler::keyPressEvent(QKeyEvent* event)
 {
     // Esc is "Отмена"; the title-bar button only hides the window.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn2Click();
+        cancelAndClose();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void TFormScheduler::DBGridEh1DblClick()
-{
-    SchedulerEditExecute();
-}
-
-void TFormScheduler::DateTimePicker1Change()
+void TFormScheduler::showTasksOfDate()
 {
     // The date goes in as an ISO literal, which the server reads the same way
     // whatever the system's date format.
-    const QString date = DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = datePicker->date().toString(QStringLiteral("yyyy-MM-dd"));
     DM->TabScheduler.applyFilter(QStringLiteral("\"ContactDate\" = '%1'").arg(date));
 }
 
-void TFormScheduler::acDeleteExecute()
+void TFormScheduler::deleteTask()
 {
     dac::Table& t = DM->TabScheduler;
     if (!t.active() || t.isEmpty())
@@ -370,30 +364,30 @@ void TFormScheduler::acDeleteExecute()
         t.deleteRecord();
 }
 
-void TFormScheduler::acFindExecute()
+void TFormScheduler::findTasks()
 {
     if (!FormSchSearch)
         FormSchSearch = new TFormSchSearch(this);
     Prompt::exec(FormSchSearch);
 }
 
-void TFormScheduler::acPrintExecute()
+void TFormScheduler::printTasks()
 {
-    GridOutput::printPreview(DBGridEh1, this);
+    GridOutput::printPreview(taskGrid, this);
 }
 
-void TFormScheduler::acToExcelExecute()
+void TFormScheduler::exportTasks()
 {
-    GridOutput::exportToExcel(DBGridEh1, this);
+    GridOutput::exportToExcel(taskGrid, this);
 }
 
-void TFormScheduler::BitBtn1Click()
+void TFormScheduler::saveAndClose()
 {
     postPendingTask();
     accept();
 }
 
-void TFormScheduler::BitBtn2Click()
+void TFormScheduler::cancelAndClose()
 {
     cancelPendingTask();
     reject();

@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 TFormSchedulerEdit* FormSchedulerEdit = nullptr;
 
 namespace {
@@ -49,14 +47,14 @@ TFormSchedulerEdit::TFormSchedulerEdit(QWidget* parent) : QDialog(parent)
     setGeometry(330, 109, 427, 419);
     dac::DataSource* src = &DM->dsScheduler;
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel2->setFixedSize(95, 304);
-    Image1 = new QLabel(Panel2);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-    Image1->setGeometry((95 - 32) / 2, 16, 32, 32);
+    auto* picturePanel = new QFrame(this);
+    picturePanel->setObjectName(QStringLiteral("Panel2"));
+    picturePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    picturePanel->setFixedSize(95, 304);
+    auto* picture = new QLabel(picturePanel);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    picture->setGeometry((95 - 32) / 2, 16, 32, 32);
 
     auto* focusOnClick = new LabelClickFocus(this);
     auto label = [this, focusOnClick](const char* name, const QString& text, QWidget* box,
@@ -70,32 +68,38 @@ TFormSchedulerEdit::TFormSchedulerEdit(QWidget* parent) : QDialog(parent)
         }
         return l;
     };
-    DBEdit1 = new TDBEdit(QStringLiteral("DBEdit1"), src, QStringLiteral("Contact"), 0, this);
-    DBEdit1->setFixedWidth(187);
-    DBDateEdit1 =
+    auto* titleBox =
+        new TDBEdit(QStringLiteral("DBEdit1"), src, QStringLiteral("Contact"), 0, this);
+    titleBox->setFixedWidth(187);
+    auto* dateBox =
         new TDBDateEdit(QStringLiteral("DBDateEdit1"), src, QStringLiteral("ContactDate"), this);
-    DBEdit3 = new TDBEdit(QStringLiteral("DBEdit3"), src, QStringLiteral("ContactHour"), 0, this);
-    DBEdit3->setFixedWidth(67);
-    DBEdit4 = new TDBEdit(QStringLiteral("DBEdit4"), src, QStringLiteral("ContactMin"), 0, this);
-    DBEdit4->setFixedWidth(67);
-    DBEdit2 =
+    auto* hourBox =
+        new TDBEdit(QStringLiteral("DBEdit3"), src, QStringLiteral("ContactHour"), 0, this);
+    hourBox->setFixedWidth(67);
+    auto* minuteBox =
+        new TDBEdit(QStringLiteral("DBEdit4"), src, QStringLiteral("ContactMin"), 0, this);
+    minuteBox->setFixedWidth(67);
+    auto* leadDaysBox =
         new TDBEdit(QStringLiteral("DBEdit2"), src, QStringLiteral("NotyfiBehindDays"), 0, this);
-    DBEdit5 =
+    auto* leadHoursBox =
         new TDBEdit(QStringLiteral("DBEdit5"), src, QStringLiteral("NotyfiBehindHours"), 0, this);
-    DBEdit6 =
+    auto* leadMinutesBox =
         new TDBEdit(QStringLiteral("DBEdit6"), src, QStringLiteral("NotyfiBehindMin"), 0, this);
-    DBMemo1 = new TDBMemo(QStringLiteral("DBMemo1"), src, QStringLiteral("ContactDesc"), this);
-    DBMemo1->setFixedSize(185, 35);
+    auto* descriptionBox =
+        new TDBMemo(QStringLiteral("DBMemo1"), src, QStringLiteral("ContactDesc"), this);
+    descriptionBox->setFixedSize(185, 35);
 
-    Label1 = label("Label1", QStringLiteral("Задача"), DBEdit1, true);
-    Label2 = label("Label2", QStringLiteral("Дата"), DBDateEdit1, false);
-    DBDateEdit1->edit()->setAccessibleName(Label2->text());
-    Label3 = label("Label3", QStringLiteral("Час"), DBEdit3, true);
-    Label4 = label("Label4", QStringLiteral("Минуты"), DBEdit4, true);
-    Label5 = label("Label5", QStringLiteral("Сообщать за дней"), DBEdit2, true);
-    Label6 = label("Label6", QStringLiteral("Сообщать за часов"), DBEdit5, true);
-    Label7 = label("Label7", QStringLiteral("Сообщать за минут"), DBEdit6, true);
-    Label8 = label("Label8", QStringLiteral("Описание"), DBMemo1, false);
+    QLabel* titleLabel = label("Label1", QStringLiteral("Задача"), titleBox, true);
+    QLabel* dateLabel = label("Label2", QStringLiteral("Дата"), dateBox, false);
+    dateBox->edit()->setAccessibleName(dateLabel->text());
+    QLabel* hourLabel = label("Label3", QStringLiteral("Час"), hourBox, true);
+    QLabel* minuteLabel = label("Label4", QStringLiteral("Минуты"), minuteBox, true);
+    QLabel* leadDaysLabel = label("Label5", QStringLiteral("Сообщать за дней"), leadDaysBox, true);
+    QLabel* leadHoursLabel =
+        label("Label6", QStringLiteral("Сообщать за часов"), leadHoursBox, true);
+    QLabel* leadMinutesLabel =
+        label("Label7", QStringLiteral("Сообщать за минут"), leadMinutesBox, true);
+    QLabel* descriptionLabel = label("Label8", QStringLiteral("Описание"), descriptionBox, false);
 
     // The boxes in a column, the minute beside the hour.
     auto* boxes = new QGridLayout;
@@ -105,42 +109,42 @@ TFormSchedulerEdit::TFormSchedulerEdit(QWidget* parent) : QDialog(parent)
         boxes->addWidget(l, row++, 0, 1, 2);
         boxes->addWidget(box, row++, 0, 1, 2, Qt::AlignLeft);
     };
-    addRow(Label1, DBEdit1);
-    addRow(Label2, DBDateEdit1);
-    boxes->addWidget(Label3, row, 0);
-    boxes->addWidget(Label4, row++, 1);
-    boxes->addWidget(DBEdit3, row, 0, Qt::AlignLeft);
-    boxes->addWidget(DBEdit4, row++, 1, Qt::AlignLeft);
-    addRow(Label5, DBEdit2);
-    addRow(Label6, DBEdit5);
-    addRow(Label7, DBEdit6);
-    addRow(Label8, DBMemo1);
+    addRow(titleLabel, titleBox);
+    addRow(dateLabel, dateBox);
+    boxes->addWidget(hourLabel, row, 0);
+    boxes->addWidget(minuteLabel, row++, 1);
+    boxes->addWidget(hourBox, row, 0, Qt::AlignLeft);
+    boxes->addWidget(minuteBox, row++, 1, Qt::AlignLeft);
+    addRow(leadDaysLabel, leadDaysBox);
+    addRow(leadHoursLabel, leadHoursBox);
+    addRow(leadMinutesLabel, leadMinutesBox);
+    addRow(descriptionLabel, descriptionBox);
     boxes->setRowStretch(row, 1);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(16, 12, 16, 4);
     middle->setSpacing(49);
-    middle->addWidget(Panel2, 0, Qt::AlignTop);
+    middle->addWidget(picturePanel, 0, Qt::AlignTop);
     middle->addLayout(boxes, 1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(41);
-    DBNavigator1 = new TDBNavigator(QStringLiteral("DBNavigator1"), src, Panel1);
-    std::tie(BitBtn1, BitBtn2) = FormHelpers::addOkCancelStrip(Panel1, DBNavigator1);
-    BitBtn1->setDefault(true);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    auto* buttonPanel = new QFrame(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    buttonPanel->setFixedHeight(41);
+    auto* navigator = new TDBNavigator(QStringLiteral("DBNavigator1"), src, buttonPanel);
+    const auto [okButton, cancelButton] = FormHelpers::addOkCancelStrip(buttonPanel, navigator);
+    okButton->setDefault(true);
+    auto* statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(middle, 1);
-    layout->addWidget(Panel1);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(buttonPanel);
+    layout->addWidget(statusLine);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormSchedulerEdit::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormSchedulerEdit::BitBtn2Click);
+    connect(okButton, &QPushButton::clicked, this, &TFormSchedulerEdit::saveAndClose);
+    connect(cancelButton, &QPushButton::clicked, this, &TFormSchedulerEdit::cancelAndClose);
 }
 
 TFormSchedulerEdit::~TFormSchedulerEdit()
@@ -153,19 +157,19 @@ void TFormSchedulerEdit::keyPressEvent(QKeyEvent* event)
 {
     // Esc is "Отмена"; the title-bar button only hides the window.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn2Click();
+        cancelAndClose();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void TFormSchedulerEdit::BitBtn1Click()
+void TFormSchedulerEdit::saveAndClose()
 {
     postPendingTask();
     accept();
 }
 
-void TFormSchedulerEdit::BitBtn2Click()
+void TFormSchedulerEdit::cancelAndClose()
 {
     cancelPendingTask();
     reject();

@@ -2,15 +2,6 @@
 
 #include <QDialog>
 
-class QFrame;
-class QLabel;
-class QPushButton;
-class QStatusBar;
-class TDBDateEdit;
-class TDBEdit;
-class TDBMemo;
-class TDBNavigator;
-
 // The task editor: one task of the task table in labelled boxes.
 class TFormSchedulerEdit : public QDialog
 {
@@ -19,29 +10,13 @@ public:
     explicit TFormSchedulerEdit(QWidget* parent = nullptr);
     ~TFormSchedulerEdit() override;
 
-    // Picture panel at the left.
-    QFrame* Panel2;
-    QLabel* Image1;
-    // The task's boxes with their labels: title, date, hour and minute, the
-    // lead in days, hours and minutes, and the description.
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;
-    TDBEdit* DBEdit1;                     // Contact
-    TDBDateEdit* DBDateEdit1;             // ContactDate
-    TDBEdit *DBEdit3, *DBEdit4;           // ContactHour, ContactMin
-    TDBEdit *DBEdit2, *DBEdit5, *DBEdit6; // NotyfiBehindDays, ...Hours, ...Min
-    TDBMemo* DBMemo1;                     // ContactDesc
-    // Bottom strip: navigator, "&Ok" and "Отмена"; an empty status bar.
-    QFrame* Panel1;
-    TDBNavigator* DBNavigator1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QStatusBar* StatusBar1;
-
-    void BitBtn1Click();
-    void BitBtn2Click();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // "&Ok" stores the task, "Отмена" drops the change.
+    void saveAndClose();
+    void cancelAndClose();
 };
 
 extern TFormSchedulerEdit* FormSchedulerEdit;

@@ -20,10 +20,10 @@ TFormSchSearch::~TFormSchSearch()
         FormSchSearch = nullptr;
 }
 
-void TFormSchSearch::BitBtn3Click()
+void TFormSchSearch::search()
 {
     dac::Table& t = DM->TabScheduler;
-    const QString condition = SearchConditions::taskCondition(t, EditSchStr->text());
+    const QString condition = SearchConditions::taskCondition(t, textBox()->text());
     // Read away from the window's thread; the dialog closes at once and a
     // condition the database refuses is reported when the answer comes.
     dac::Reader::TableView view = dac::Reader::viewOf(t);

@@ -9,7 +9,9 @@ class TFormSchSearch : public TSearchDialog
 public:
     explicit TFormSchSearch(QWidget* parent = nullptr);
     ~TFormSchSearch() override;
-    void BitBtn3Click() override;
+
+private:
+    void search() override;
 };
 
 extern TFormSchSearch* FormSchSearch;

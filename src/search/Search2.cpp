@@ -17,16 +17,16 @@ TFormSearch::~TFormSearch()
         FormSearch = nullptr;
 }
 
-void TFormSearch::FormShow()
+void TFormSearch::prepareShow()
 {
-    TSearchDialog::FormShow();
-    EditSchStr->setFocus();
+    TSearchDialog::prepareShow();
+    textBox()->setFocus();
 }
 
-void TFormSearch::BitBtn3Click()
+void TFormSearch::search()
 {
     dac::Table& t = DM->TabMain;
-    const QString condition = SearchConditions::contactCondition(t, EditSchStr->text());
+    const QString condition = SearchConditions::contactCondition(t, textBox()->text());
     // Read away from the window's thread; the dialog closes at once and a
     // condition the database refuses is reported when the answer comes.
     dac::Reader::TableView view = dac::Reader::viewOf(t);

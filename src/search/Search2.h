@@ -9,10 +9,10 @@ class TFormSearch : public TSearchDialog
 public:
     explicit TFormSearch(QWidget* parent = nullptr);
     ~TFormSearch() override;
-    void BitBtn3Click() override;
 
-protected:
-    void FormShow() override;
+private:
+    void search() override;
+    void prepareShow() override;
 };
 
 extern TFormSearch* FormSearch;

@@ -18,53 +18,53 @@ TSearchDialog::TSearchDialog(const QString& name, QWidget* parent) : QDialog(par
     setWindowTitle(QStringLiteral("Поиск"));
     resize(299, 146);
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    GroupBox1 = new QGroupBox(QStringLiteral("Искать в любом поле"), Panel2);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Label1 = new QLabel(QStringLiteral("Слово или номер"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    EditSchStr = new QLineEdit(GroupBox1);
-    EditSchStr->setObjectName(QStringLiteral("EditSchStr"));
-    EditSchStr->setFixedWidth(121);
-    EditSchStr->setAccessibleName(Label1->text());
-    Label1->setBuddy(EditSchStr);
-    auto* row = new QHBoxLayout(GroupBox1);
-    row->addWidget(Label1);
-    row->addWidget(EditSchStr);
-    auto* top = new QVBoxLayout(Panel2);
+    auto* textPanel = new QWidget(this);
+    textPanel->setObjectName(QStringLiteral("Panel2"));
+    auto* group = new QGroupBox(QStringLiteral("Искать в любом поле"), textPanel);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    auto* label = new QLabel(QStringLiteral("Слово или номер"), group);
+    label->setObjectName(QStringLiteral("Label1"));
+    textBox_ = new QLineEdit(group);
+    textBox_->setObjectName(QStringLiteral("EditSchStr"));
+    textBox_->setFixedWidth(121);
+    textBox_->setAccessibleName(label->text());
+    label->setBuddy(textBox_);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(label);
+    row->addWidget(textBox_);
+    auto* top = new QVBoxLayout(textPanel);
     top->setContentsMargins(4, 4, 4, 4);
-    top->addWidget(GroupBox1);
+    top->addWidget(group);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    BitBtn4 = new QPushButton(QStringLiteral("&Закрыть"), Panel1);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn3 = new QPushButton(QStringLiteral("Поиск"), Panel1);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setIcon(Icons::themed(QStringLiteral("edit-find")));
-    BitBtn3->setLayoutDirection(Qt::RightToLeft); // the picture right of the caption
-    BitBtn3->setDefault(true);
-    auto* bottom = new QHBoxLayout(Panel1);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), buttonPanel);
+    closeButton->setObjectName(QStringLiteral("BitBtn4"));
+    auto* searchButton = new QPushButton(QStringLiteral("Поиск"), buttonPanel);
+    searchButton->setObjectName(QStringLiteral("BitBtn3"));
+    searchButton->setIcon(Icons::themed(QStringLiteral("edit-find")));
+    searchButton->setLayoutDirection(Qt::RightToLeft); // the picture right of the caption
+    searchButton->setDefault(true);
+    auto* bottom = new QHBoxLayout(buttonPanel);
     bottom->addStretch();
-    bottom->addWidget(BitBtn4);
-    bottom->addWidget(BitBtn3);
+    bottom->addWidget(closeButton);
+    bottom->addWidget(searchButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Panel2);
-    layout->addWidget(Panel1);
-    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+    layout->addWidget(textPanel);
+    layout->addWidget(buttonPanel);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(searchButton, &QPushButton::clicked, this, [this] {
         // A condition the database refuses is reported; the dialog still closes.
         try {
-            BitBtn3Click();
+            search();
         } catch (...) {
             TApplication::reportException(std::current_exception());
         }
         accept();
     });
-    FormStorage1 = std::make_unique<FormStorage>(this, QStringLiteral("T") + name);
+    placement = std::make_unique<FormStorage>(this, QStringLiteral("T") + name);
 }
 
 TSearchDialog::~TSearchDialog() = default;
@@ -73,19 +73,19 @@ void TSearchDialog::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        FormStorage1->restorePlacement(FormStorage::Default::Centred);
+        placement->restorePlacement(FormStorage::Default::Centred);
     }
     QDialog::showEvent(event);
-    FormShow();
+    prepareShow();
 }
 
-void TSearchDialog::FormShow()
+void TSearchDialog::prepareShow()
 {
-    EditSchStr->clear();
+    textBox_->clear();
 }
 
 void TSearchDialog::done(int result)
 {
-    FormStorage1->save({});
+    placement->save({});
     QDialog::done(result);
 }

@@ -70,68 +70,68 @@ TFormTools::TFormTools(QWidget* parent) : QDialog(parent)
     setModal(true);
     resize(278, 375);
 
-    acBackup = new QAction(QStringLiteral("Backup"), this);
-    acBackup->setObjectName(QStringLiteral("acBackup"));
-    connect(acBackup, &QAction::triggered, this, &TFormTools::acBackupExecute);
-    acRestore = new QAction(QStringLiteral("Restore"), this);
-    acRestore->setObjectName(QStringLiteral("acRestore"));
-    connect(acRestore, &QAction::triggered, this, &TFormTools::acRestoreExecute);
+    backupAction = new QAction(QStringLiteral("Backup"), this);
+    backupAction->setObjectName(QStringLiteral("acBackup"));
+    connect(backupAction, &QAction::triggered, this, &TFormTools::backUp);
+    restoreAction = new QAction(QStringLiteral("Restore"), this);
+    restoreAction->setObjectName(QStringLiteral("acRestore"));
+    connect(restoreAction, &QAction::triggered, this, &TFormTools::restore);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* backupPage = new QWidget(pages);
+    backupPage->setObjectName(QStringLiteral("TabSheet1"));
+    auto* restorePage = new QWidget(pages);
+    restorePage->setObjectName(QStringLiteral("TabSheet2"));
 
-    auto* backup = new QVBoxLayout(TabSheet1);
-    edtDataBaseName = fileField(TabSheet1, "edtDataBaseName", QStringLiteral("Data Base file"),
-                                kDatabaseFilter, false, backup);
-    edtBackUpName = fileField(TabSheet1, "edtBackUpName", QStringLiteral("BackUp file"),
+    auto* backup = new QVBoxLayout(backupPage);
+    backupDatabaseBox = fileField(backupPage, "edtDataBaseName", QStringLiteral("Data Base file"),
+                                  kDatabaseFilter, false, backup);
+    backupFileBox = fileField(backupPage, "edtBackUpName", QStringLiteral("BackUp file"),
                               kBackupFilter, true, backup);
-    BitBtnBackUp = commandButton(TabSheet1, "BitBtnBackUp", acBackup, backup);
+    commandButton(backupPage, "BitBtnBackUp", backupAction, backup);
 
-    auto* restore = new QVBoxLayout(TabSheet2);
-    edtResDataBaseName =
-        fileField(TabSheet2, "edtResDataBaseName", QStringLiteral("Data Base file"),
+    auto* restore = new QVBoxLayout(restorePage);
+    restoreDatabaseBox =
+        fileField(restorePage, "edtResDataBaseName", QStringLiteral("Data Base file"),
                   kDatabaseFilter, true, restore);
-    edtResBackUpName = fileField(TabSheet2, "edtResBackUpName", QStringLiteral("BackUp file"),
-                                 kBackupFilter, false, restore);
-    BitBtnRestore = commandButton(TabSheet2, "BitBtnRestore", acRestore, restore);
+    restoreFileBox = fileField(restorePage, "edtResBackUpName", QStringLiteral("BackUp file"),
+                               kBackupFilter, false, restore);
+    commandButton(restorePage, "BitBtnRestore", restoreAction, restore);
 
-    PageControl1->addTab(TabSheet1, QStringLiteral("Backup"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Restore "));
+    pages->addTab(backupPage, QStringLiteral("Backup"));
+    pages->addTab(restorePage, QStringLiteral("Restore "));
 
-    for (TFilenameEdit* f : {edtDataBaseName, edtResDataBaseName})
-        connect(f, &TFilenameEdit::doubleClicked, this, [this, f] { OpenSourceDBDialog(f); });
-    for (TFilenameEdit* f : {edtBackUpName, edtResBackUpName})
-        connect(f, &TFilenameEdit::doubleClicked, this, [this, f] { OpenDestimationDBDialog(f); });
+    for (TFilenameEdit* f : {backupDatabaseBox, restoreDatabaseBox})
+        connect(f, &TFilenameEdit::doubleClicked, this, [this, f] { chooseDatabaseFile(f); });
+    for (TFilenameEdit* f : {backupFileBox, restoreFileBox})
+        connect(f, &TFilenameEdit::doubleClicked, this, [this, f] { chooseBackupFile(f); });
 
-    MemoOutput = new QPlainTextEdit(this);
-    MemoOutput->setObjectName(QStringLiteral("MemoOutput"));
-    MemoOutput->setReadOnly(true);
-    MemoOutput->setAccessibleName(QStringLiteral("Service output"));
-    MemoOutput->setMaximumBlockCount(5000);
+    output = new QPlainTextEdit(this);
+    output->setObjectName(QStringLiteral("MemoOutput"));
+    output->setReadOnly(true);
+    output->setAccessibleName(QStringLiteral("Service output"));
+    output->setMaximumBlockCount(5000);
 
-    PanelBottom = new QWidget(this);
-    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    BitBtnClose = new QPushButton(QStringLiteral("Close"), PanelBottom);
-    BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
-    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout(PanelBottom);
+    auto* bottomPanel = new QWidget(this);
+    bottomPanel->setObjectName(QStringLiteral("PanelBottom"));
+    closeButton = new QPushButton(QStringLiteral("Close"), bottomPanel);
+    closeButton->setObjectName(QStringLiteral("BitBtnClose"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout(bottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch();
-    bottom->addWidget(BitBtnClose);
+    bottom->addWidget(closeButton);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
+    statusLine->setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
-    layout->addWidget(MemoOutput, 1);
-    layout->addWidget(PanelBottom);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(pages);
+    layout->addWidget(output, 1);
+    layout->addWidget(bottomPanel);
+    layout->addWidget(statusLine);
 }
 
 TFormTools::~TFormTools()
@@ -147,7 +147,7 @@ void TFormTools::showEvent(QShowEvent* event)
         move(s->availableGeometry().center() - rect().center());
 }
 
-void TFormTools::OpenSourceDBDialog(TFilenameEdit* field)
+void TFormTools::chooseDatabaseFile(TFilenameEdit* field)
 {
     Prompt::FileRequest request;
     request.filter = QStringLiteral("InterBase DB file *.gdb (*.gdb)");
@@ -159,7 +159,7 @@ void TFormTools::OpenSourceDBDialog(TFilenameEdit* field)
     field->setText(path);
 }
 
-void TFormTools::OpenDestimationDBDialog(TFilenameEdit* field)
+void TFormTools::chooseBackupFile(TFilenameEdit* field)
 {
     Prompt::FileRequest request;
     request.caption = QStringLiteral("Type or select backup gbk filename");
@@ -175,8 +175,8 @@ void TFormTools::OpenDestimationDBDialog(TFilenameEdit* field)
 void TFormTools::showOutput(const QString& line)
 {
     if (!line.isEmpty()) {
-        MemoOutput->appendPlainText(line);
-        StatusBar1->showMessage(line);
+        output->appendPlainText(line);
+        statusLine->showMessage(line);
     }
     // The window stays painted; the user's input waits until the service ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -184,22 +184,22 @@ void TFormTools::showOutput(const QString& line)
 
 void TFormTools::setBusy(bool busy, const QString& status)
 {
-    acBackup->setEnabled(!busy);
-    acRestore->setEnabled(!busy);
-    BitBtnClose->setEnabled(!busy);
+    backupAction->setEnabled(!busy);
+    restoreAction->setEnabled(!busy);
+    closeButton->setEnabled(!busy);
     if (busy) {
-        MemoOutput->clear();
+        output->clear();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
     }
-    StatusBar1->showMessage(status);
+    statusLine->showMessage(status);
 }
 
-void TFormTools::acBackupExecute()
+void TFormTools::backUp()
 {
-    const QString database = TFilenameEdit::unquoted(edtDataBaseName->text());
-    const QString backupFile = TFilenameEdit::unquoted(edtBackUpName->text());
+    const QString database = TFilenameEdit::unquoted(backupDatabaseBox->text());
+    const QString backupFile = TFilenameEdit::unquoted(backupFileBox->text());
     if (database.trimmed().isEmpty() || backupFile.trimmed().isEmpty()) {
         Prompt::show(message(QStringLiteral("M1204"),
                              QStringLiteral("Enter the database file and the backup file.")),
@@ -230,10 +230,10 @@ void TFormTools::acBackupExecute()
                      Prompt::Icon::Information);
 }
 
-void TFormTools::acRestoreExecute()
+void TFormTools::restore()
 {
-    const QString database = TFilenameEdit::unquoted(edtResDataBaseName->text());
-    const QString backupFile = TFilenameEdit::unquoted(edtResBackUpName->text());
+    const QString database = TFilenameEdit::unquoted(restoreDatabaseBox->text());
+    const QString backupFile = TFilenameEdit::unquoted(restoreFileBox->text());
     if (database.trimmed().isEmpty() || backupFile.trimmed().isEmpty()) {
         Prompt::show(message(QStringLiteral("M1204"),
                              QStringLiteral("Enter the database file and the backup file.")),

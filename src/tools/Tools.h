@@ -6,7 +6,6 @@ class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTabWidget;
 class TFilenameEdit;
 
 // The tools window "Tools": the backup of the database into a backup file and
@@ -18,49 +17,33 @@ public:
     explicit TFormTools(QWidget* parent = nullptr);
     ~TFormTools() override;
 
-    // Pages: "Backup" and "Restore ".
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-
-    // Backup page: the database to back up, the backup file, the command.
-    TFilenameEdit* edtDataBaseName;
-    TFilenameEdit* edtBackUpName;
-    QPushButton* BitBtnBackUp;
-
-    // Restore page: the database to create or replace, the backup file, the command.
-    TFilenameEdit* edtResDataBaseName;
-    TFilenameEdit* edtResBackUpName;
-    QPushButton* BitBtnRestore;
-
-    // The service's output as it comes, below the pages.
-    QPlainTextEdit* MemoOutput;
-
-    // Bottom panel with the close button, and the status bar.
-    QWidget* PanelBottom;
-    QPushButton* BitBtnClose;
-    QStatusBar* StatusBar1;
-
-    // Commands.
-    QAction* acBackup;
-    QAction* acRestore;
-
-    void acBackupExecute();
-    void acRestoreExecute();
-
-    // The double-click dialogs: the database file, and the backup file. Each
-    // writes the confirmed name into `field` as it is.
-    void OpenSourceDBDialog(TFilenameEdit* field);
-    void OpenDestimationDBDialog(TFilenameEdit* field);
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void backUp();
+    void restore();
+    // The double-click dialogs: the database file, and the backup file. Each
+    // writes the confirmed name into `field` as it is.
+    void chooseDatabaseFile(TFilenameEdit* field);
+    void chooseBackupFile(TFilenameEdit* field);
     // Shows a line of the service's output and keeps the window painted.
     void showOutput(const QString& line);
     // Disables the commands while a service runs.
     void setBusy(bool busy, const QString& status);
+
+    // Backup page: the database to back up and the backup file; restore
+    // page: the database to create or replace and the backup file.
+    TFilenameEdit* backupDatabaseBox;
+    TFilenameEdit* backupFileBox;
+    TFilenameEdit* restoreDatabaseBox;
+    TFilenameEdit* restoreFileBox;
+    // The service's output as it comes, below the pages.
+    QPlainTextEdit* output;
+    QPushButton* closeButton;
+    QStatusBar* statusLine;
+    QAction* backupAction;
+    QAction* restoreAction;
 };
 
 extern TFormTools* FormTools;

@@ -13,17 +13,17 @@ TLoginDialog::TLoginDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("LoginDialog"));
     setWindowTitle(QStringLiteral("Database Login"));
     auto* form = new QFormLayout;
-    DatabaseName = new QLabel(this);
-    DatabaseName->setObjectName(QStringLiteral("DatabaseName"));
-    DatabaseName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    EditUser = new QLineEdit(this);
-    EditUser->setObjectName(QStringLiteral("EditUser"));
-    EditPassword = new QLineEdit(this);
-    EditPassword->setObjectName(QStringLiteral("EditPassword"));
-    EditPassword->setEchoMode(QLineEdit::Password);
-    FormHelpers::addLabelled(form, QStringLiteral("Database:"), DatabaseName);
-    FormHelpers::addLabelled(form, QStringLiteral("&User Name:"), EditUser);
-    FormHelpers::addLabelled(form, QStringLiteral("&Password:"), EditPassword);
+    databaseName = new QLabel(this);
+    databaseName->setObjectName(QStringLiteral("DatabaseName"));
+    databaseName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    userBox = new QLineEdit(this);
+    userBox->setObjectName(QStringLiteral("EditUser"));
+    passwordBox = new QLineEdit(this);
+    passwordBox->setObjectName(QStringLiteral("EditPassword"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    FormHelpers::addLabelled(form, QStringLiteral("Database:"), databaseName);
+    FormHelpers::addLabelled(form, QStringLiteral("&User Name:"), userBox);
+    FormHelpers::addLabelled(form, QStringLiteral("&Password:"), passwordBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -35,21 +35,21 @@ TLoginDialog::TLoginDialog(QWidget* parent) : QDialog(parent)
 
 void TLoginDialog::setDatabaseName(const QString& name)
 {
-    DatabaseName->setText(name);
+    databaseName->setText(name);
 }
 
 void TLoginDialog::setUser(const QString& user)
 {
-    EditUser->setText(user);
-    EditPassword->clear();
-    (user.isEmpty() ? EditUser : EditPassword)->setFocus();
+    userBox->setText(user);
+    passwordBox->clear();
+    (user.isEmpty() ? userBox : passwordBox)->setFocus();
 }
 
 QString TLoginDialog::user() const
 {
-    return EditUser->text();
+    return userBox->text();
 }
 QString TLoginDialog::password() const
 {
-    return EditPassword->text();
+    return passwordBox->text();
 }

@@ -17,7 +17,8 @@ public:
     QString user() const;
     QString password() const;
 
-    QLabel* DatabaseName;
-    QLineEdit* EditUser;
-    QLineEdit* EditPassword;
+private:
+    QLabel* databaseName;
+    QLineEdit* userBox;
+    QLineEdit* passwordBox;
 };
