@@ -1,5 +1,12 @@
 #pragma once
 
+#include "data/GroupStore.h"
+#include "data/Journal.h"
+#include "data/Maintenance.h"
+#include "data/RefBookStore.h"
+#include "data/Session.h"
+#include "data/Settings.h"
+#include "data/TaskStore.h"
 #include "dataaccess/Connection.h"
 #include "dataaccess/DataSource.h"
 #include "dataaccess/DbError.h"
@@ -9,157 +16,188 @@
 #include "dataaccess/StoredProc.h"
 #include "dataaccess/Table.h"
 #include "dataaccess/Transaction.h"
-#include "platform/AppInfo.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QTime>
 
-#include <optional>
-
 #include <vector>
-
-class IniFile;
-class QTimer;
 
 // The data module: the program's one connection, its transactions, tables,
 // queries, key procedures and data sources, and the values read from the
 // settings. Every window reads and changes data only through it.
+//
+// It is made of parts, each with its own header:
+//   Settings      the values read from Phones.ini            settings()
+//   Session       the connection, its transactions, loss     session()
+//   Journal       the change journal and the change notice   journal()
+//   Maintenance   backup and restore                         maintenance()
+//   GroupStore    the contact groups and the tree's queries  groups()
+//   TaskStore     the scheduler's tasks and reminders        tasks()
+//   RefBookStore  the three reference books                  refBooks()
+// The contacts' table and queries are its own. The members named as the
+// windows have always known them stay, as references to or forwarders into
+// the parts, each marked with its part; new code uses the parts.
 class TDM : public QObject
 {
     Q_OBJECT
+private:
+    // Declaration order matters: members are destroyed in reverse, datasets
+    // before their transactions, transactions before the connection.
+    Settings settings_;
+    Session session_{settings_, [this] { return tables(); }};
+    Journal journal_{session_.connection};
+    GroupStore groups_{session_.main, session_.update, journal_};
+    TaskStore tasks_{session_.main};
+    RefBookStore refBooks_{session_.main};
+    Maintenance maintenance_{settings_, session_.connection, [this] { DBConnect(); }};
+
 public:
     explicit TDM(QObject* parent = nullptr);
     ~TDM() override;
 
-    // Declaration order matters: members are destroyed in reverse, datasets
-    // before their transactions, transactions before the connection.
-    dac::Connection IBPhones;
-    dac::Transaction IBTrMain;
-    dac::Transaction IBTrUpdate;
-    dac::Transaction IBTrJORNAL;
+    Settings& settings() { return settings_; }
+    Session& session() { return session_; }
+    Journal& journal() { return journal_; }
+    Maintenance& maintenance() { return maintenance_; }
+    GroupStore& groups() { return groups_; }
+    TaskStore& tasks() { return tasks_; }
+    RefBookStore& refBooks() { return refBooks_; }
 
-    dac::Table TabContactGroups;
+    // Session
+    dac::Connection& IBPhones{session_.connection};
+    dac::Transaction& IBTrMain{session_.main};
+    dac::Transaction& IBTrUpdate{session_.update};
+    // Journal
+    dac::Transaction& IBTrJORNAL{journal_.transaction};
+
+    // GroupStore
+    dac::Table& TabContactGroups{groups_.table};
+    // The contacts, with the looked-up group name.
     dac::Table TabMain;
-    dac::Table TabScheduler;
-    dac::Table TabBusinessLine;
-    dac::Table TabOrgRightForm;
-    dac::Table TabJobPost;
-    dac::Table TabTreeLngSet;
-    dac::Table TabJornal;
+    // TaskStore
+    dac::Table& TabScheduler{tasks_.table};
+    // RefBookStore
+    dac::Table& TabBusinessLine{refBooks_.businessLines.table};
+    dac::Table& TabOrgRightForm{refBooks_.orgRightForms.table};
+    dac::Table& TabJobPost{refBooks_.jobPosts.table};
+    // GroupStore
+    dac::Table& TabTreeLngSet{groups_.treeLanguages};
+    // Journal
+    dac::Table& TabJornal{journal_.table};
 
-    dac::Query IBQueryDBTree;
+    // GroupStore
+    dac::Query& IBQueryDBTree{groups_.children};
+    // The marked contacts' label lines, the unmarking and the export's reading.
     dac::Query IBQueryLables;
     dac::Query IBQueryLables2;
     dac::Query IBQueryMarked0;
     dac::Query IBQueryExport;
-    dac::Query IBQJornal;
-    // The reminder check's own reading of the tasks: every task whose reminder
-    // moment (minutes from 2000-01-01 0:00) lies from :first to :upto, in
-    // moment and key order.
-    dac::Query IBQReminders;
+    // Journal
+    dac::Query& IBQJornal{journal_.check};
+    // TaskStore: the reminder check's own reading of the tasks: every task
+    // whose reminder moment (minutes from 2000-01-01 0:00) lies from :first
+    // to :upto, in moment and key order.
+    dac::Query& IBQReminders{tasks_.reminders};
 
     dac::StoredProc IBSPMain;
-    dac::StoredProc IBSPScheduler;
-    dac::StoredProc IBSPBusinessLine;
-    dac::StoredProc IBSPOrgRightForm;
-    dac::StoredProc IBSPJobPost;
-    dac::StoredProc IBSPContactGroups;
+    // TaskStore, RefBookStore, GroupStore
+    dac::StoredProc& IBSPScheduler{tasks_.keyProc};
+    dac::StoredProc& IBSPBusinessLine{refBooks_.businessLines.keyProc};
+    dac::StoredProc& IBSPOrgRightForm{refBooks_.orgRightForms.keyProc};
+    dac::StoredProc& IBSPJobPost{refBooks_.jobPosts.keyProc};
+    dac::StoredProc& IBSPContactGroups{groups_.keyProc};
 
     dac::DataSource DSMain;
-    dac::DataSource dsScheduler;
-    dac::DataSource DSBusinessLine;
-    dac::DataSource DSOrgRightForm;
-    dac::DataSource DSJobPost;
-    dac::DataSource DSContactGroups;
+    // TaskStore, RefBookStore, GroupStore
+    dac::DataSource& dsScheduler{tasks_.source};
+    dac::DataSource& DSBusinessLine{refBooks_.businessLines.source};
+    dac::DataSource& DSOrgRightForm{refBooks_.orgRightForms.source};
+    dac::DataSource& DSJobPost{refBooks_.jobPosts.source};
+    dac::DataSource& DSContactGroups{groups_.source};
 
-    // Instant change notice: listens, on the connection, for the events of
-    // committed changes of contacts, groups, tasks and reference books
-    // (adding the triggers that post them to an older database first). It
-    // starts with every connection and stops with it; the journal check goes
-    // on beside it and alone when the events cannot be had.
-    dac::EventWatch ChangeWatch;
+    // Journal (ChangeNotice): instant change notice; see ChangeNotice.h.
+    dac::EventWatch& ChangeWatch{journal_.notice.watch};
     // Whether to listen at all (read before connecting).
-    bool ListenForChanges = true;
+    bool& ListenForChanges{journal_.notice.listen};
     // Listening, with the counts of this connection's start known.
-    bool ChangeNoticeListening() const { return noticeListening_; }
-    // The grids refresh by themselves on a notice (Options).
-    bool RefreshOnNotice = false;
+    bool ChangeNoticeListening() const { return journal_.notice.listening(); }
+    // Settings: the grids refresh by themselves on a notice (Options).
+    bool& RefreshOnNotice{settings_.refreshOnNotice};
 
-    // Values kept from the settings.
-    QString ExePath;
-    QString DBServer;
-    QString DBPath;
-    QString DBUser;
-    QString DBPassword;
-    bool DBLoginPrompt = true;
-    QString ServerExe;
-    int ConnectRetried = 0;
+    // Settings: values kept from the settings.
+    QString& ExePath{settings_.exePath};
+    QString& DBServer{settings_.server};
+    QString& DBPath{settings_.path};
+    QString& DBUser{settings_.user};
+    QString& DBPassword{settings_.password};
+    bool& DBLoginPrompt{settings_.loginPrompt};
+    // Session
+    QString& ServerExe{session_.serverExe};
+    int& ConnectRetried{session_.connectRetried};
 
-    // The newest journal stamp this copy knows of.
-    QDate LastJornalDate;
-    QTime LastJornalTime;
+    // Journal: the newest journal stamp this copy knows of.
+    QDate& LastJornalDate{journal_.lastDate};
+    QTime& LastJornalTime{journal_.lastTime};
 
-    // The group last chosen in the tree; new contacts take it.
-    int CurrentGroup = 0;
+    // GroupStore: the group last chosen in the tree; new contacts take it.
+    int& CurrentGroup{groups_.current};
 
-    // The texts used as values when the settings lack a key: the connection
-    // then fails with them in plain view.
-    static QString wrongSetting();    // "Неправильно ..."
-    static QString wrongSettingAlt(); // "Не правильно ..."
+    // Settings: the texts used as values when the settings lack a key: the
+    // connection then fails with them in plain view.
+    static QString wrongSetting() { return Settings::wrongSetting(); }
+    static QString wrongSettingAlt() { return Settings::wrongSettingAlt(); }
 
-    // Keys of Path kept for the windows that may use them.
-    QString ICQPath;
-    QString OnTaskSound;
+    // Settings: keys of Path kept for the windows that may use them.
+    QString& ICQPath{settings_.icqPath};
+    QString& OnTaskSound{settings_.onTaskSound};
 
     // Creation: reads the settings and connects (errors go to the caller).
     void DataModuleCreate();
     void DataModuleDestroy();
-    // Reads Phones.ini into the kept values.
+    // Reads Phones.ini into the kept values (Settings), offering the local
+    // server to the session.
     void LoadSettings();
     // Names the database, connects (with one server start and retry), opens
     // every table and sets the journal stamps.
     void DBConnect();
-    // Starts the local server program at `path` and waits a second.
-    void ServerRun(const QString& path);
+    // Session: starts the local server program at `path` and waits a second.
+    void ServerRun(const QString& path) { session_.runServer(path); }
     // Closes every open table, then opens every closed one; after a lost
     // connection, reconnects first.
     void ReConnect();
-    // After a lost connection: attaches again with the same settings and opens
-    // the tables that were open at the same rows, an edit or insert in
-    // progress resumed with its values. False while the database does not
-    // answer (the state is kept for the next try).
-    bool restoreConnection();
-    // Whether the connection is lost and not restored yet.
-    bool connectionLost() const { return IBPhones.lost() || lostPending_; }
-    // The settings file.
-    // Beside the program in a portable copy, in the user's folder otherwise.
-    QString settingsFile() const
-    {
-        return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
-    }
+    // Session: after a lost connection, attaches again and reopens the tables
+    // as they were; false while the database does not answer.
+    bool restoreConnection() { return session_.restore(); }
+    // Session: whether the connection is lost and not restored yet.
+    bool connectionLost() const { return session_.lost(); }
+    // Settings: the settings file.
+    QString settingsFile() const { return settings_.file(); }
 
-    // Backup and restore through the service manager of the settings' server
-    // (the embedded engine's when they name none). Each closes the connection,
-    // runs the service to its end, passing on its output, and runs DBConnect
-    // afterwards, also when the service failed; a failure then reaches the
-    // caller as a DbError with the server's text.
+    // Maintenance: backup and restore through the service manager; see
+    // Maintenance.h.
     void BackupDatabase(const QString& database, const QString& backupFile,
-                        const dac::Service::Output& output);
-    // An existing database is replaced only when the backup restored in full
-    // and nothing else has the database open; until then it stays as it was.
+                        const dac::Service::Output& output)
+    {
+        maintenance_.backup(database, backupFile, output);
+    }
     void RestoreDatabase(const QString& backupFile, const QString& database,
-                         const dac::Service::Output& output);
-    // True from the closing of the connection for a backup or restore until
-    // the reconnection: nothing may attach to the database meanwhile.
-    bool ServiceRunning = false;
-    // Whether `database` names the database this program works with.
-    bool IsOwnDatabase(const QString& database) const;
-    // Whether the database `database` exists (a file here, or one the server has).
-    bool DatabaseExists(const QString& database) const;
-    // The password the services log in with: the settings', else the saved one.
-    QString ServicePassword() const;
+                         const dac::Service::Output& output)
+    {
+        maintenance_.restore(backupFile, database, output);
+    }
+    bool& ServiceRunning{maintenance_.running};
+    bool IsOwnDatabase(const QString& database) const
+    {
+        return maintenance_.isOwnDatabase(database);
+    }
+    bool DatabaseExists(const QString& database) const
+    {
+        return maintenance_.databaseExists(database);
+    }
+    // Settings: the password the services log in with.
+    QString ServicePassword() const { return settings_.servicePassword(); }
 
     // The tables in the order they are declared, opened and closed.
     std::vector<dac::Table*> tables() const;
@@ -168,80 +206,45 @@ public:
     // Closes every open table, in declaration order.
     void closeTables();
 
-    // New-row handlers: each new row takes its key from its procedure.
+    // New-row handlers: each new row takes its key from its procedure; a new
+    // contact takes the current group.
     void TabMainNewRecord(dac::Dataset& ds);
-    void TabSchedulerNewRecord(dac::Dataset& ds);
-    void TabBusinessLineNewRecord(dac::Dataset& ds);
-    void TabOrgRightFormNewRecord(dac::Dataset& ds);
-    void TabJobPostNewRecord(dac::Dataset& ds);
-    void TabContactGroupsNewRecord(dac::Dataset& ds);
-    // A new task stores 0 in each advance-notice field left empty.
-    void TabSchedulerBeforePost(dac::Dataset& ds);
+    // TaskStore, RefBookStore, GroupStore
+    void TabSchedulerNewRecord(dac::Dataset& ds) { tasks_.newRecord(ds); }
+    void TabBusinessLineNewRecord(dac::Dataset& ds) { refBooks_.businessLines.newRecord(ds); }
+    void TabOrgRightFormNewRecord(dac::Dataset& ds) { refBooks_.orgRightForms.newRecord(ds); }
+    void TabJobPostNewRecord(dac::Dataset& ds) { refBooks_.jobPosts.newRecord(ds); }
+    void TabContactGroupsNewRecord(dac::Dataset& ds) { groups_.newRecord(ds); }
+    // TaskStore: a new task stores 0 in each advance-notice field left empty.
+    void TabSchedulerBeforePost(dac::Dataset& ds) { tasks_.beforePost(ds); }
 
-    // After a contact or group is saved or deleted: commit, keeping the
-    // transaction's context, and write a journal row for the other copies.
+    // After a contact is saved or deleted: commit, keeping the transaction's
+    // context, and write a journal row for the other copies.
     void TabMainAfterPost(dac::Dataset& ds);
     void TabMainAfterDelete(dac::Dataset& ds);
-    void TabContactGroupsAfterPost(dac::Dataset& ds);
-    void TabContactGroupsAfterDelete(dac::Dataset& ds);
+    // GroupStore: the same for a group.
+    void TabContactGroupsAfterPost(dac::Dataset& ds) { groups_.afterPost(ds); }
+    void TabContactGroupsAfterDelete(dac::Dataset& ds) { groups_.afterDelete(ds); }
     // Another copy changed fields of a contact, group or reference-book entry
     // being saved: the user sees both values and chooses whose stay.
     bool resolveUpdateConflict(dac::Dataset& ds, const std::vector<dac::FieldConflict>& conflicts);
 
-    // Writes a journal row naming `tableName` with this computer's date and
-    // time, and takes it as this copy's newest stamp.
-    void SetJornal(const QString& tableName);
-    // Whether the newest journal row of all belongs to `tableName` (compared
-    // without regard to case) and is newer than this copy's stamp, which then
-    // moves to it.
-    bool IsUpdated(const QString& tableName);
+    // Journal: writes a journal row naming `tableName` with this computer's
+    // date and time, and takes it as this copy's newest stamp.
+    void SetJornal(const QString& tableName) { journal_.write(tableName); }
+    // Journal: whether the newest journal row of all belongs to `tableName`
+    // (compared without regard to case) and is newer than this copy's stamp,
+    // which then moves to it.
+    bool IsUpdated(const QString& tableName) { return journal_.isUpdated(tableName); }
 
 signals:
-    // Listening for changes has started on this connection.
+    // Journal (ChangeNotice): listening for changes has started on this connection.
     void ChangeNoticeStarted();
-    // A notice of committed changes: `foreignChanges` rows were changed by
-    // other copies; 0 when all were this copy's own.
+    // Journal (ChangeNotice): a notice of committed changes: `foreignChanges`
+    // rows were changed by other copies; 0 when all were this copy's own.
     void ChangeNoticed(int foreignChanges);
     // The contact table moved to another row (the card reloads its photo).
     void TabMainAfterScroll();
-
-private:
-    void setUpChangeNotice();
-    void startChangeNotice();
-    void changeNoticePosted(const QVector<quint32>& counts);
-    bool noticeListening_ = false;
-    bool noticeBaseline_ = false;
-
-    void restoreKeepingTheOld(const QString& backupFile, const QString& database,
-                              const dac::Service::Output& output);
-    // DBConnect after a service; a failure of the service wins over one of
-    // the reconnection, whose text is added.
-    void reconnectAfterService(const std::optional<dac::DbError>& failure);
-    // The password the credential store holds for the settings file; a
-    // "pass" line of the file is moved into the store and removed from the
-    // file, or, when the store is out of reach, left there with the file
-    // readable by its owner only.
-    std::optional<QString> takePasswordFromFile(IniFile& ini);
-    void setKeyFromProc(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
-
-    // The connection was found lost: the user is told once and the program
-    // tries again every few seconds.
-    void onConnectionLost();
-    struct KeptTable
-    {
-        dac::Table* table;
-        bool active;
-        QVariant key;
-        dac::Dataset::PendingEdit edit;
-    };
-    // The tables' state between a lost connection and its restoring.
-    std::vector<KeptTable> kept_;
-    QTimer* retryTimer_ = nullptr;
-    bool lostPending_ = false;
-    bool lostNoticed_ = false;
-
-    // Whether this copy started the local server (stopped again at the end).
-    bool serverStarted_ = false;
 };
 
 // The program's one data module, set while it exists.

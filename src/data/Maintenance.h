@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dataaccess/DbError.h"
+#include "dataaccess/Service.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Settings;
+
+namespace dac {
+class Connection;
+}
+
+// Backup and restore through the service manager of the settings' server
+// (the embedded engine's when they name none). Each closes the connection,
+// runs the service to its end, passing on its output, and connects again
+// afterwards, also when the service failed; a failure then reaches the
+// caller as a DbError with the server's text.
+class Maintenance
+{
+public:
+    // `reconnect` connects again as at the program's start.
+    Maintenance(const Settings& settings, dac::Connection& connection,
+                std::function<void()> reconnect);
+    Maintenance(const Maintenance&) = delete;
+    Maintenance& operator=(const Maintenance&) = delete;
+
+    void backup(const QString& database, const QString& backupFile,
+                const dac::Service::Output& output);
+    // An existing database is replaced only when the backup restored in full
+    // and nothing else has the database open; until then it stays as it was.
+    void restore(const QString& backupFile, const QString& database,
+                 const dac::Service::Output& output);
+    // True from the closing of the connection for a backup or restore until
+    // the reconnection: nothing may attach to the database meanwhile.
+    bool running = false;
+
+    // Whether `database` names the database this program works with.
+    bool isOwnDatabase(const QString& database) const;
+    // Whether the database `database` exists (a file here, or one the server has).
+    bool databaseExists(const QString& database) const;
+
+private:
+    void restoreKeepingTheOld(const QString& backupFile, const QString& database,
+                              const dac::Service::Output& output);
+    // The old database on this computer goes once the backup restored beside it.
+    void replaceHere(dac::Service::Restore r, const QString& password,
+                     const dac::Service::Output& output);
+    // On a server the backup is restored again over the old database once known whole.
+    void replaceOnServer(dac::Service::Restore r, const QString& password,
+                         const dac::Service::Output& output);
+    void dropDatabase(const QString& name, const QString& password) const;
+    // Connects after a service; a failure of the service wins over one of the
+    // reconnection, whose text is added.
+    void reconnectAfterService(const std::optional<dac::DbError>& failure);
+
+    const Settings& settings_;
+    dac::Connection& connection_;
+    std::function<void()> reconnect_;
+};

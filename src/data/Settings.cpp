@@ -1,0 +1,82 @@
+#include "data/Settings.h"
+
+#include "platform/AppInfo.h"
+#include "platform/CredentialStore.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+
+#include <QFile>
+
+namespace {
+const QString kDataBase = QStringLiteral("DataBase");
+const QString kPath = QStringLiteral("Path");
+} // namespace
+
+QString Settings::wrongSetting()
+{
+    return QStringLiteral("Неправильно сконфигурировано подключение");
+}
+QString Settings::wrongSettingAlt()
+{
+    return QStringLiteral("Не правильно сконфигурировано подключение");
+}
+
+QString Settings::file() const
+{
+    return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+}
+
+void Settings::load()
+{
+    exePath = AppInfo::programFolder();
+    // Missing keys leave the defaults; a file that is there but cannot be read
+    // is named in a warning, and the defaults serve.
+    IniFile ini(file());
+    if (!ini.readError().isEmpty())
+        Prompt::show(
+            QStringLiteral("The settings file %1 cannot be read: %2.").arg(file(), ini.readError()),
+            Prompt::Icon::Warning);
+    server = ini.readString(kDataBase, QStringLiteral("Server"), wrongSetting());
+    path = ini.readString(kDataBase, QStringLiteral("db"), QString());
+    if (path.isEmpty())
+        path = AppInfo::dataFolder() + QStringLiteral("db/phones.gdb");
+    user = ini.readString(kDataBase, QStringLiteral("user"), wrongSettingAlt());
+    loginPrompt = ini.readBool(kDataBase, QStringLiteral("Promt"), true);
+    const std::optional<QString> saved = takePasswordFromFile(ini);
+    password.clear();
+    if (!loginPrompt)
+        password =
+            saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), wrongSettingAlt());
+    icqPath = ini.readString(kPath, QStringLiteral("ICQPath"), QString());
+    onTaskSound = ini.readString(kPath, QStringLiteral("OnTaskSound"), QString());
+    refreshOnNotice =
+        ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false);
+}
+
+std::optional<QString> Settings::takePasswordFromFile(IniFile& ini) const
+{
+    const QString entry = CredentialStore::entryFor(file());
+    std::optional<QString> saved = CredentialStore::store().read(entry);
+    const QString pass = QStringLiteral("pass");
+    if (!ini.valueExists(kDataBase, pass))
+        return saved;
+    // An old file still holds the password in clear: it moves to the store,
+    // and the line goes once the store holds a password.
+    if (!saved) {
+        const QString inFile = ini.readString(kDataBase, pass, QString());
+        if (CredentialStore::store().write(entry, inFile))
+            saved = inFile;
+    }
+    if (saved && ini.deleteKey(kDataBase, pass))
+        return saved;
+    // The store is out of reach: the file keeps the password, for its owner's eyes only.
+    QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+    return saved;
+}
+
+QString Settings::servicePassword() const
+{
+    if (!password.isEmpty())
+        return password;
+    return CredentialStore::store().read(CredentialStore::entryFor(file())).value_or(QString());
+}
