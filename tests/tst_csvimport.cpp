@@ -1,14 +1,12 @@
 // Comma-separated files in: encodings, separators, quoting, the headings of
 // the common exports, and the import through the shared pipeline.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "exchange/ContactImport.h"
 #include "exchange/CsvImport.h"
 #include "formats/CsvMapping.h"
 #include "formats/CsvReader.h"
 #include "formats/MailCsv.h"
-#include "platform/AppInfo.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -76,7 +74,7 @@ Table readAll(QByteArray bytes, CsvReader::Encoding* enc = nullptr, QChar* sep =
 
 } // namespace
 
-class TestCsvImport : public QObject
+class TestCsvImport : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -100,9 +98,6 @@ private:
     void openDb();
     int contactCount();
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     QString path_;
 };
 
@@ -231,11 +226,7 @@ void TestCsvImport::datesRead()
 
 void TestCsvImport::openDb()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    setUpProgram();
     // A file as a Russian Outlook writes it: Windows-1251, semicolons.
     path_ = db_->folder() + "/book.csv";
     QFile f(path_);
@@ -248,10 +239,7 @@ void TestCsvImport::openDb()
 
 void TestCsvImport::cleanup()
 {
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 int TestCsvImport::contactCount()
