@@ -2,8 +2,7 @@
 // read cancelled or replaced leaves the right rows, and the window's thread
 // answers meanwhile.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Reader.h"
 #include "ui/BusyPanel.h"
@@ -35,7 +34,7 @@ public:
 
 } // namespace
 
-class TestAsync : public QObject
+class TestAsync : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -56,21 +55,17 @@ private:
     void addContacts(int count);
     QStringList surnames();
     void waitIdle(dac::Reader* r);
-
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
 };
 
 void TestAsync::cleanup()
 {
-    dm_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestAsync::open(bool onServer)
 {
-    db_ = std::make_unique<TestDb>(onServer);
-    dm_ = db_->openCopy();
+    createDatabase(onServer);
+    openDataModule();
 }
 
 void TestAsync::addContacts(int count)

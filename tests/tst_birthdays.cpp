@@ -2,12 +2,9 @@
 // the list window with its dial buttons, the reminder on the day through a set
 // clock, and the option that turns them off.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "options/Options.h"
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "scheduler/BirthdayList.h"
 #include "scheduler/Birthdays.h"
@@ -25,7 +22,7 @@
 
 using Kind = Launcher::Request::Kind;
 
-class TestBirthdays : public QObject
+class TestBirthdays : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -53,35 +50,27 @@ private:
     QString settings() const { return dm_->settingsFile(); }
     QList<TFormMessage*> reminders() const { return scheduler_->reminderWindows(); }
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<RecordingLauncher> launcher_;
     TFormScheduler* scheduler_ = nullptr;
     QDateTime now_;
 };
 
 void TestBirthdays::initTestCase()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    dm_ = db_->openCopy();
-    DM = dm_.get();
-    Clock::setSource([this] { return now_; });
+    createDatabase();
+    useDatabaseFolderAsProgramFolder();
+    openDataModule();
+    installClock([this] { return now_; });
 }
 
 void TestBirthdays::cleanupTestCase()
 {
-    Clock::setSource({});
-    DM = nullptr;
-    dm_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestBirthdays::init()
 {
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    launcher_ = std::make_unique<RecordingLauncher>();
+    installPrompts();
+    installLauncher();
     TestDb::execIn(*dm_, "delete from MAIN");
     QFile::remove(settings());
     setClock(QDate(2026, 3, 10));
@@ -95,8 +84,7 @@ void TestBirthdays::cleanup()
     delete FormBirthdays;
     delete scheduler_;
     scheduler_ = nullptr;
-    launcher_.reset();
-    prompts_.reset();
+    removeFakes();
 }
 
 void TestBirthdays::addContact(int key, const QString& born, const QString& fam,

@@ -1,7 +1,6 @@
 // The contact card, the reference books and dialing, on a real database.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "card/Edit.h"
 #include "card/RefBook.h"
@@ -9,7 +8,6 @@
 #include "comm/servis.h"
 #include "comm/setphone.h"
 #include "main/Main.h"
-#include "platform/AppInfo.h"
 #include "ui/DBControls.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
@@ -27,7 +25,7 @@
 
 using Kind = Launcher::Request::Kind;
 
-class TestCard : public QObject
+class TestCard : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -69,27 +67,19 @@ private:
     }
     QString writeImage(const QString& name, const char* format);
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<RecordingLauncher> launcher_;
     TFormEdit* card_ = nullptr;
 };
 
 void TestCard::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    db_->exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, CELLULAR, GR_NUM, MARKED, "
-               "JOB_EMAIL, JOB_WWW, BITHDAY) values (1, 'Иванов', 'Пётр', '+7 (495) 123-45-67', "
-               "'8 916 000', 2, 1, 'ivanov@example.org', 'https://example.org/a b', '1980-05-01')",
-               "insert into MAIN (NUM_MAIN, FAM) values (2, 'Петров')",
-               "insert into \"JobPost\" values (1, 'Директор')",
-               "insert into \"JobPost\" values (2, '')"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    launcher_ = std::make_unique<RecordingLauncher>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    setUpProgram(
+        {"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, CELLULAR, GR_NUM, MARKED, "
+         "JOB_EMAIL, JOB_WWW, BITHDAY) values (1, 'Иванов', 'Пётр', '+7 (495) 123-45-67', "
+         "'8 916 000', 2, 1, 'ivanov@example.org', 'https://example.org/a b', '1980-05-01')",
+         "insert into MAIN (NUM_MAIN, FAM) values (2, 'Петров')",
+         "insert into \"JobPost\" values (1, 'Директор')",
+         "insert into \"JobPost\" values (2, '')"});
+    installLauncher();
     card_ = new TFormEdit;
     FormEdit = card_;
 }
@@ -104,11 +94,7 @@ void TestCard::cleanup()
     FormReferenceBook = nullptr;
     delete FormSelectPhone;
     FormSelectPhone = nullptr;
-    DM = nullptr;
-    dm_.reset();
-    launcher_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestCard::type(QLineEdit* edit, const QString& text)

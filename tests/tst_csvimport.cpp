@@ -1,15 +1,13 @@
 // Comma-separated files in: encodings, separators, quoting, the headings of
 // the common exports, and the import through the shared pipeline.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/CsvImport.h"
 #include "formats/CsvMapping.h"
 #include "formats/CsvReader.h"
 #include "formats/MailCsv.h"
-#include "platform/AppInfo.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -77,7 +75,7 @@ Table readAll(QByteArray bytes, CsvReader::Encoding* enc = nullptr, QChar* sep =
 
 } // namespace
 
-class TestCsvImport : public QObject
+class TestCsvImport : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -101,9 +99,6 @@ private:
     void openDb();
     int contactCount();
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     QString path_;
 };
 
@@ -232,11 +227,7 @@ void TestCsvImport::datesRead()
 
 void TestCsvImport::openDb()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    setUpProgram();
     // A file as a Russian Outlook writes it: Windows-1251, semicolons.
     path_ = db_->folder() + "/book.csv";
     QFile f(path_);
@@ -249,10 +240,7 @@ void TestCsvImport::openDb()
 
 void TestCsvImport::cleanup()
 {
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 int TestCsvImport::contactCount()

@@ -1,16 +1,16 @@
 // The data module's new-row handlers and defaults.
 
-#include "TestDb.h"
+#include "Fixture.h"
 #include "dataaccess/DbError.h"
 
 #include <QtTest>
 
-class TestDataModule : public QObject
+class TestDataModule : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
-    void init() { db_ = std::make_unique<TestDb>(); }
-    void cleanup() { db_.reset(); }
+    void init() { createDatabase(); }
+    void cleanup() { tearDown(); }
 
     void everyTableTakesItsKeyFromItsProcedure();
     void newContactTakesTheCurrentGroup_data();
@@ -18,9 +18,6 @@ private slots:
     void newTaskNoticeDefaults();
     void failingKeyProcedureReachesTheCommand();
     void declaredComponents();
-
-private:
-    std::unique_ptr<TestDb> db_;
 };
 
 void TestDataModule::everyTableTakesItsKeyFromItsProcedure()

@@ -1,13 +1,12 @@
 // The table dataset: filters and order, editing, re-reading, text and conflicts.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "dataaccess/DbError.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-class TestDataset : public QObject
+class TestDataset : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -41,21 +40,17 @@ private slots:
 private:
     void addContacts(const QStringList& surnames);
     QStringList surnames(dac::Dataset& ds);
-
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
 };
 
 void TestDataset::init()
 {
-    db_ = std::make_unique<TestDb>();
-    dm_ = db_->openCopy();
+    createDatabase();
+    openDataModule();
 }
 
 void TestDataset::cleanup()
 {
-    dm_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestDataset::addContacts(const QStringList& names)

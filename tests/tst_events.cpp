@@ -4,15 +4,13 @@
 // back to the journal check and listens again after reconnecting; the refresh
 // on notice keeps the place and leaves a record being edited alone.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "data/ChangeTriggers.h"
 #include "dataaccess/DbError.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
 #include "options/Options.h"
-#include "platform/AppInfo.h"
 #include "platform/FirebirdSetup.h"
 #include "ui/DBGrid.h"
 
@@ -44,7 +42,7 @@ int foreignNoticed(QSignalSpy& noticed)
 }
 } // namespace
 
-class TestEvents : public QObject
+class TestEvents : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -72,9 +70,6 @@ private:
     void cut(TDM& dm);
 
     QTemporaryDir lockParent_;
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     bool onServer_ = false;
 };
 
@@ -102,19 +97,15 @@ void TestEvents::init()
             QSKIP("No Firebird server (TELVARI_TEST_SERVER) to test with.");
         onServer_ = true;
     }
-    db_ = std::make_unique<TestDb>(onServer_);
-    AppInfo::setProgramFolder(db_->folder());
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = listeningCopy();
-    DM = dm_.get();
+    createDatabase(onServer_);
+    useDatabaseFolderAsProgramFolder();
+    installPrompts();
+    useDataModule(listeningCopy());
 }
 
 void TestEvents::cleanup()
 {
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 std::unique_ptr<TDM> TestEvents::listeningCopy()

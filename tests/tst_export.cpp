@@ -1,8 +1,7 @@
 // The exports of the active grid: the classic and the current Excel workbook
 // and the web page, read back by xlrd, LibreOffice and an HTML parser.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "formats/TableWriter.h"
 #include "main/Main.h"
@@ -76,7 +75,7 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-class TestExport : public QObject
+class TestExport : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -96,25 +95,17 @@ private slots:
 private:
     QStringList visibleTitles(TDBGridEh* grid) const;
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     TFormMain* w_ = nullptr;
 };
 
 void TestExport::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    db_->exec(
+    setUpProgram(
         {"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_ORG, GR_NUM, BITHDAY) values "
          "(1, 'Кузнецов', 'Пётр', 'Альфа', 2, '1980-01-02')",
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM, NOTES) values "
          "(2, '<b>', 'Smith & Co', 3, 'a \"quote\" & <i>')",
          "insert into MAIN (NUM_MAIN, FAM, JOB_TEL1, GR_NUM) values (3, 'Ёлкин', '+7 495', 3)"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
     w_ = new TFormMain;
     FormMain = w_;
 }
@@ -124,10 +115,7 @@ void TestExport::cleanup()
     delete w_;
     w_ = nullptr;
     FormMain = nullptr;
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QStringList TestExport::visibleTitles(TDBGridEh* grid) const

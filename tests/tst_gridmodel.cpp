@@ -1,14 +1,14 @@
 // The grid's model over the contact table, checked by Qt's model tester while
 // rows are fetched, added, removed and re-read.
 
-#include "TestDb.h"
+#include "Fixture.h"
 #include "ui/DBGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QtTest>
 
-class TestGridModel : public QObject
+class TestGridModel : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -17,25 +17,20 @@ private slots:
     void obeysTheModelRules();
     void viewFetchesRowsAsItScrolls();
     void checkBoxColumnAndTitles();
-
-private:
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
 };
 
 void TestGridModel::init()
 {
-    db_ = std::make_unique<TestDb>();
+    createDatabase();
     db_->exec({"execute block as declare i integer = 0; begin "
                "while (i < 600) do begin insert into MAIN (NUM_MAIN, FAM, GR_NUM, MARKED) "
                "values (:i + 100, 'Фамилия ' || :i, 2, mod(:i, 2)); i = i + 1; end end"});
-    dm_ = db_->openCopy();
+    openDataModule();
 }
 
 void TestGridModel::cleanup()
 {
-    dm_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestGridModel::obeysTheModelRules()

@@ -2,8 +2,7 @@
 // indexes, texts sort in Russian alphabetical order, and a database of an
 // earlier version is brought up to date when the program connects.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "dataaccess/Connection.h"
@@ -195,7 +194,7 @@ private:
 
 } // namespace
 
-class TestIndexes : public QObject
+class TestIndexes : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -208,23 +207,18 @@ private slots:
     void letterRows();
     void oldDatabaseUpgradedOnce();
     void userWithoutRightStillConnects();
-
-private:
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
 };
 
 void TestIndexes::initTestCase()
 {
-    db_ = std::make_unique<TestDb>();
+    createDatabase();
     db_->exec(insertContacts());
-    dm_ = db_->openCopy();
+    openDataModule();
 }
 
 void TestIndexes::cleanupTestCase()
 {
-    dm_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestIndexes::sortsAndFiltersReadIndexes_data()

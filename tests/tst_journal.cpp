@@ -1,20 +1,18 @@
 // The change journal between copies: two data modules on one database, and
 // a second process through the Firebird server.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/DbError.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
-#include "platform/AppInfo.h"
 #include "platform/Clock.h"
 
 #include <QProcess>
 #include <QToolButton>
 #include <QtTest>
 
-class TestJournal : public QObject
+class TestJournal : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -35,16 +33,14 @@ private:
     void setClock(int hour, int minute, int second);
     int count(TDM& dm, const QString& sql);
 
-    std::unique_ptr<TestDb> db_;
     std::unique_ptr<TDM> a_, b_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
 };
 
 void TestJournal::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    prompts_ = std::make_unique<ScriptedPrompts>();
+    createDatabase();
+    useDatabaseFolderAsProgramFolder();
+    installPrompts();
     setClock(10, 0, 0);
     a_ = db_->openCopy();
     b_ = db_->openCopy();
@@ -56,18 +52,15 @@ void TestJournal::init()
 
 void TestJournal::cleanup()
 {
-    Clock::setSource({});
-    DM = nullptr;
     a_.reset();
     b_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestJournal::setClock(int hour, int minute, int second)
 {
     const QDateTime at(QDate(2026, 12, 15), QTime(hour, minute, second, 250));
-    Clock::setSource([at] { return at; });
+    installClock(at);
 }
 
 int TestJournal::count(TDM& dm, const QString& sql)

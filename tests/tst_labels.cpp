@@ -1,12 +1,10 @@
 // Address labels: the marks in the database, the layout by the stored
 // language, and where each text box stands on the printed sheet.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "main/Main.h"
 #include "output/LabelLayout.h"
-#include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 #include "ui/DBGrid.h"
 
@@ -64,7 +62,7 @@ const Word* find(const std::vector<Word>& words, const QString& text)
 
 } // namespace
 
-class TestLabels : public QObject
+class TestLabels : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -86,16 +84,11 @@ private:
     // from it in `pdf`.
     QString printLabels(const QString& pdf = QString());
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     TFormMain* w_ = nullptr;
 };
 
 void TestLabels::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
     QStringList inserts;
     for (int i = 1; i <= kContacts; ++i) {
         const QString n = QString("%1").arg(i, 2, 10, QChar('0'));
@@ -109,10 +102,7 @@ void TestLabels::init()
     }
     // A contact without a second work address.
     inserts << "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (99, 'Безадреса', 3)";
-    db_->exec(inserts);
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    setUpProgram(inserts);
     w_ = new TFormMain;
     FormMain = w_;
     dm_->TabMain.fetchAll();
@@ -123,10 +113,7 @@ void TestLabels::cleanup()
     delete w_;
     w_ = nullptr;
     FormMain = nullptr;
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QList<int> TestLabels::markedInDatabase() const

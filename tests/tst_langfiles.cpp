@@ -1,12 +1,10 @@
 // The shipped language files: every text of every window and every message
 // key in each of them, and applying a language to the program.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "app/Startup.h"
 #include "lang/Language.h"
 #include "main/Main.h"
-#include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 #include "ui/DBNavigator.h"
 #include "ui/IniLang.h"
@@ -128,7 +126,7 @@ QStringList allKeys(const IniFile& ini)
 
 } // namespace
 
-class TestLangFiles : public QObject
+class TestLangFiles : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -141,19 +139,11 @@ private slots:
 
 private:
     QList<QWidget*> windows() const;
-
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
 };
 
 void TestLangFiles::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    setUpProgram();
     LangFile.reset();
     Startup::createWindows(Startup::creationTable(), nullptr);
     QVERIFY(FormMain);
@@ -164,10 +154,7 @@ void TestLangFiles::cleanup()
     delete FormMain;
     FormMain = nullptr;
     LangFile.reset();
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QList<QWidget*> TestLangFiles::windows() const

@@ -1,8 +1,7 @@
 // Choosing a language: grid titles, navigator hints, the built-in group names,
 // the window texts, the stored choice, and the sticky notes.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "app/Startup.h"
 #include "card/Edit.h"
@@ -36,7 +35,7 @@ QString settingsFile()
 }
 } // namespace
 
-class TestLanguage : public QObject
+class TestLanguage : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -56,22 +55,17 @@ private slots:
 private:
     QString groupName(TDM& dm, int key) const;
     void store(const QString& value);
-
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
 };
 
 void TestLanguage::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
+    createDatabase();
+    useDatabaseFolderAsProgramFolder();
     for (const char* f :
          {"English.ini", "German.ini", "Custom.ini", "DBgrids.en", "DBgrids.gr", "DBgrids.ru"})
         QVERIFY(QFile::copy(kProgramDir + '/' + f, db_->folder() + '/' + f));
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    installPrompts();
+    openDataModule();
     LangFile.reset();
     Startup::createWindows(Startup::creationTable(), nullptr);
     QVERIFY(FormMain);
@@ -82,10 +76,7 @@ void TestLanguage::cleanup()
     delete FormMain;
     FormMain = nullptr;
     LangFile.reset();
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QString TestLanguage::groupName(TDM& dm, int key) const

@@ -1,7 +1,6 @@
 // The comma-separated file for a mail client, byte for byte.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "formats/MailCsv.h"
 #include "main/Main.h"
@@ -74,7 +73,7 @@ QString line(const QMap<int, QString>& values)
 
 } // namespace
 
-class TestMailCsv : public QObject
+class TestMailCsv : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -89,17 +88,12 @@ private slots:
 private:
     QString exportTo(const QString& name);
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     std::unique_ptr<TFormExport> form_;
 };
 
 void TestMailCsv::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    db_->exec(
+    setUpProgram(
         {"insert into MAIN (NUM_MAIN, FIRST_NAME, FAM, GR_NUM, BITHDAY, NOTES, COUNTRY, "
          "CELLULAR, JOB_TEL4, HOME_FAX) values (1, 'Пётр', 'Кузнецов', 2, '1980-01-02', "
          "'звонить, но'||ascii_char(13)||ascii_char(10)||'вечером', 'Россия', '+7 900', "
@@ -107,9 +101,6 @@ void TestMailCsv::init()
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Ёлкин', 'Smith, Co', 3)",
          "insert into MAIN (NUM_MAIN, FAM, JOB_EMAIL, GR_NUM) values (3, 'O''Brien', "
          "'ob@example.com', 4)"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
     form_ = std::make_unique<TFormExport>();
     FormExport = form_.get();
 }
@@ -117,10 +108,7 @@ void TestMailCsv::init()
 void TestMailCsv::cleanup()
 {
     form_.reset();
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QString TestMailCsv::exportTo(const QString& name)

@@ -1,12 +1,10 @@
 // The main window over a real database: tree, grids, keys and saved layouts.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
-#include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 #include "ui/DBGrid.h"
 #include "ui/Icons.h"
@@ -25,7 +23,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -67,38 +65,25 @@ private:
     }
     void reads() { QTRY_VERIFY(!dac::Reader::of(dm_->TabMain)->busy()); }
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<RecordingLauncher> launcher_;
     TFormMain* w_ = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    db_->exec(
+    setUpProgram(
         {"insert into GROUPS values (7, 2, 'Подгруппа')",
          "insert into GROUPS values (8, 7, 'Внучка')",
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (1, 'Яковлев', 'Заря', 2)",
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Андреев', 'Вектор', 3)",
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (3, 'Борисов', 'Альфа', 7)"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    launcher_ = std::make_unique<RecordingLauncher>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    installLauncher();
 }
 
 void TestMainWindow::cleanup()
 {
     delete w_;
     w_ = nullptr;
-    DM = nullptr;
-    dm_.reset();
-    launcher_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestMainWindow::openWindow()

@@ -1,13 +1,10 @@
 // The printed list of the active grid: rendered to PDF and read back with
 // pdftotext.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "main/Main.h"
 #include "output/GridPrinter.h"
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
 #include "ui/DBGrid.h"
 
 #include <QAction>
@@ -44,7 +41,7 @@ QStringList visibleTitles(TDBGridEh* grid)
 
 } // namespace
 
-class TestPrint : public QObject
+class TestPrint : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -60,42 +57,31 @@ private:
     // Prints the active page through the preview; returns the PDF's text.
     QString printActivePage(const QDateTime& at);
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     TFormMain* w_ = nullptr;
     int printed_ = 0;
 };
 
 void TestPrint::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    db_->exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_ORG, GR_NUM, NOTES) values "
-               "(1, 'Кузнецов', 'Пётр', 'Альфа', 2, 'заметка')",
-               "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Ёлкин', 'Бета', 3)"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    setUpProgram(
+        {"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_ORG, GR_NUM, NOTES) values "
+         "(1, 'Кузнецов', 'Пётр', 'Альфа', 2, 'заметка')",
+         "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Ёлкин', 'Бета', 3)"});
     w_ = new TFormMain;
     FormMain = w_;
 }
 
 void TestPrint::cleanup()
 {
-    Clock::setSource({});
     delete w_;
     w_ = nullptr;
     FormMain = nullptr;
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QString TestPrint::printActivePage(const QDateTime& at)
 {
-    Clock::setSource([at] { return at; });
+    installClock(at);
     const QString pdf = QDir(db_->folder()).filePath(QString("list%1.pdf").arg(++printed_));
     bool previewed = false;
     prompts_->onExec = [&](QObject* window) {

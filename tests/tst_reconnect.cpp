@@ -1,18 +1,16 @@
 // A lost connection: the attachment is shut down under a card being typed;
 // the program attaches again and the card's text is saved.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "card/Edit.h"
 #include "dataaccess/DbError.h"
-#include "platform/AppInfo.h"
 #include "ui/DBControls.h"
 
 #include <QPushButton>
 #include <QtTest>
 
-class TestReconnect : public QObject
+class TestReconnect : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -26,29 +24,21 @@ private:
     // Shuts this copy's attachment down from another connection, as a server
     // going away does.
     void cutConnection();
-
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
 };
 
 void TestReconnect::init()
 {
-    db_ = std::make_unique<TestDb>(TestDb::serverAvailable());
-    AppInfo::setProgramFolder(db_->folder());
+    createDatabase(TestDb::serverAvailable());
+    useDatabaseFolderAsProgramFolder();
     db_->exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME) values (1, 'Аксёнов', 'Иван')",
                "insert into MAIN (NUM_MAIN, FAM) values (2, 'Белов')"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    installPrompts();
+    openDataModule();
 }
 
 void TestReconnect::cleanup()
 {
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestReconnect::cutConnection()

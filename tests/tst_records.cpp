@@ -1,12 +1,10 @@
 // Record commands, the letter search and the field searches.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
-#include "platform/AppInfo.h"
 #include "search/SSearch2.h"
 #include "search/Search2.h"
 #include "search/SearchConditions.h"
@@ -19,7 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class TestRecords : public QObject
+class TestRecords : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -40,17 +38,12 @@ private:
     QStringList surnames();
     QToolButton* letter(const QString& caption) const;
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
     TFormMain* w_ = nullptr;
 };
 
 void TestRecords::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    db_->exec(
+    setUpProgram(
         {"insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM, BITHDAY) values "
          "(1, 'Кузнецов', 'Альфа', 2, '1980-01-02')",
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'абрамов', 'корвет', 3)",
@@ -62,9 +55,6 @@ void TestRecords::init()
          "insert into SCHEDULER (\"SH_NUM\", \"Contact\", \"ContactDesc\") values "
          "(1, 'Позвонить Петрову', 'срочно')",
          "insert into SCHEDULER (\"SH_NUM\", \"Contact\") values (2, 'позвонить в банк')"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
     w_ = new TFormMain;
     FormMain = w_;
     FormSearch = new TFormSearch(w_);
@@ -79,10 +69,7 @@ void TestRecords::cleanup()
 {
     delete w_;
     w_ = nullptr;
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 QStringList TestRecords::surnames()

@@ -1,13 +1,11 @@
 // The reminder check, the reminder window and sound, the scheduler window and
 // the task editor, on a real database with a set clock.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "app/Startup.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
-#include "platform/Clock.h"
 #include "scheduler/Message.h"
 #include "scheduler/Reminders.h"
 #include "scheduler/Scheduler.h"
@@ -30,7 +28,7 @@
 
 using Kind = Launcher::Request::Kind;
 
-class TestScheduler : public QObject
+class TestScheduler : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -72,35 +70,27 @@ private:
     int storedTasks();
     QList<TFormMessage*> windows() const { return scheduler_->reminderWindows(); }
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<RecordingLauncher> launcher_;
     TFormScheduler* scheduler_ = nullptr;
     QDateTime now_;
 };
 
 void TestScheduler::initTestCase()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
-    dm_ = db_->openCopy();
-    DM = dm_.get();
-    Clock::setSource([this] { return now_; });
+    createDatabase();
+    useDatabaseFolderAsProgramFolder();
+    openDataModule();
+    installClock([this] { return now_; });
 }
 
 void TestScheduler::cleanupTestCase()
 {
-    Clock::setSource({});
-    DM = nullptr;
-    dm_.reset();
-    db_.reset();
+    tearDown();
 }
 
 void TestScheduler::init()
 {
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    launcher_ = std::make_unique<RecordingLauncher>();
+    installPrompts();
+    installLauncher();
     dm_->TabScheduler.close();
     dm_->TabScheduler.setFiltered(false);
     TestDb::execIn(*dm_, "delete from SCHEDULER");
@@ -116,8 +106,7 @@ void TestScheduler::cleanup()
     delete FormSchedulerEdit;
     delete scheduler_;
     scheduler_ = nullptr;
-    launcher_.reset();
-    prompts_.reset();
+    removeFakes();
 }
 
 void TestScheduler::addTask(int key, const QString& date, const QString& hour,

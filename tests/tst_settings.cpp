@@ -1,12 +1,10 @@
 // Reading Phones.ini and connecting: the one server start and retry, the
 // login prompt, and what happens to the password.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "data/Schema.h"
 #include "dataaccess/DbError.h"
 #include "platform/AppInfo.h"
-#include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/FirebirdSetup.h"
 
@@ -20,7 +18,7 @@
 
 using Kind = Launcher::Request::Kind;
 
-class TestSettings : public QObject
+class TestSettings : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -48,9 +46,6 @@ private:
 
     QTemporaryDir dir_;
     QString folder_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<RecordingLauncher> launcher_;
-    std::unique_ptr<MemoryCredentialStore> store_;
 };
 
 void TestSettings::initTestCase()
@@ -59,22 +54,20 @@ void TestSettings::initTestCase()
     QDir().mkpath(folder_ + "db");
     Schema::createDatabase(folder_ + "db/phones.gdb", "SYSDBA", QString());
     AppInfo::setProgramFolder(folder_);
-    Clock::setSource([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 15, 0)); });
+    installClock(QDateTime(QDate(2026, 12, 15), QTime(10, 15, 0)));
 }
 
 void TestSettings::init()
 {
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    launcher_ = std::make_unique<RecordingLauncher>();
-    store_ = std::make_unique<MemoryCredentialStore>();
+    installPrompts();
+    installLauncher();
+    installCredentialStore();
     QFile::remove(folder_ + "Phones.ini");
 }
 
 void TestSettings::cleanup()
 {
-    store_.reset();
-    launcher_.reset();
-    prompts_.reset();
+    removeFakes();
 }
 
 void TestSettings::writeSettings(const QByteArray& text)

@@ -1,6 +1,6 @@
 // The start-up sequence and the Options dialog.
 
-#include "Fakes.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
@@ -22,7 +22,7 @@
 
 #include <stdexcept>
 
-class TestStartup : public QObject
+class TestStartup : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -42,9 +42,6 @@ private:
     void writeSettings(const QByteArray& text);
 
     QTemporaryDir dir_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<RecordingLauncher> launcher_;
-    std::unique_ptr<MemoryCredentialStore> store_;
 };
 
 void TestStartup::initTestCase()
@@ -54,17 +51,15 @@ void TestStartup::initTestCase()
 
 void TestStartup::init()
 {
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    launcher_ = std::make_unique<RecordingLauncher>();
-    store_ = std::make_unique<MemoryCredentialStore>();
+    installPrompts();
+    installLauncher();
+    installCredentialStore();
     QFile::remove(dir_.filePath("Phones.ini"));
 }
 
 void TestStartup::cleanup()
 {
-    store_.reset();
-    launcher_.reset();
-    prompts_.reset();
+    removeFakes();
 }
 
 QByteArray TestStartup::settings() const

@@ -1,8 +1,7 @@
 // The tools window: its file-name fields, and the backup and restore commands
 // over a real database with the embedded engine.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "Widgets.h"
 #include "data/DMUnit.h"
 #include "main/Main.h"
@@ -33,7 +32,7 @@ QString firstLine(const char* key)
 }
 } // namespace
 
-class TestTools : public QObject
+class TestTools : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -58,10 +57,9 @@ private:
 
     std::unique_ptr<TestDb> template_;
     std::unique_ptr<QTemporaryDir> dir_; // a folder with a blank in its name
+    // The database file of each test, a copy of the template: the program
+    // connects to it by its path as at start, not to a database of the fixture.
     QString db_;
-    std::unique_ptr<MemoryCredentialStore> store_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
-    std::unique_ptr<TDM> dm_;
     std::unique_ptr<TFormTools> w_;
 };
 
@@ -78,26 +76,23 @@ void TestTools::init()
     db_ = file("phones.gdb");
     QFile::copy(template_->filePath(), db_);
     QFile::setPermissions(db_, QFile::ReadOwner | QFile::WriteOwner);
-    store_ = std::make_unique<MemoryCredentialStore>();
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = std::make_unique<TDM>();
-    dm_->DBServer.clear();
-    dm_->DBPath = db_;
-    dm_->DBUser = QStringLiteral("SYSDBA");
-    dm_->DBLoginPrompt = false;
-    dm_->ConnectRetried = 1;
-    dm_->DBConnect();
-    DM = dm_.get();
+    installCredentialStore();
+    installPrompts();
+    auto dm = std::make_unique<TDM>();
+    dm->DBServer.clear();
+    dm->DBPath = db_;
+    dm->DBUser = QStringLiteral("SYSDBA");
+    dm->DBLoginPrompt = false;
+    dm->ConnectRetried = 1;
+    dm->DBConnect();
+    useDataModule(std::move(dm));
     w_ = std::make_unique<TFormTools>();
 }
 
 void TestTools::cleanup()
 {
     w_.reset();
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    store_.reset();
+    tearDown();
     dir_.reset();
 }
 

@@ -1,15 +1,13 @@
 // Contacts out to vCards and in again, cards written by phones and mail
 // clients, and the import's all-or-nothing storing.
 
-#include "Fakes.h"
-#include "TestDb.h"
+#include "Fixture.h"
 #include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "dataaccess/Query.h"
 #include "exchange/ContactImport.h"
 #include "exchange/VCardExchange.h"
 #include "formats/VCardReader.h"
-#include "platform/AppInfo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,7 +38,7 @@ std::vector<Contact> readCards(const QByteArray& bytes)
 
 } // namespace
 
-class TestVCard : public QObject
+class TestVCard : public QObject, public Fixture
 {
     Q_OBJECT
 private slots:
@@ -60,16 +58,12 @@ private:
     std::vector<Row> rows(const QString& sql) const;
     int count(const QString& sql) const { return rows(sql).front().first().toInt(); }
     QByteArray exportAll(VCardWriter::Version version) const;
-
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> dm_;
-    std::unique_ptr<ScriptedPrompts> prompts_;
 };
 
 void TestVCard::init()
 {
-    db_ = std::make_unique<TestDb>();
-    AppInfo::setProgramFolder(db_->folder());
+    createDatabase();
+    useDatabaseFolderAsProgramFolder();
     QFile photo(db_->folder() + QStringLiteral("/face.png"));
     QVERIFY(photo.open(QIODevice::WriteOnly));
     QByteArray picture("\x89PNG\r\n\x1a\n");
@@ -102,17 +96,13 @@ void TestVCard::init()
          "insert into MAIN (NUM_MAIN, FAM, JOB_TEL2, GR_NUM) values (2, 'Ёлкин', '12-34', 1)",
          "insert into MAIN (NUM_MAIN, JOB_ORG, JOB_EMAIL, GR_NUM) values (3, 'Smith, Co', "
          "'a@b.c', 3)"});
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    dm_ = db_->openCopy();
-    DM = dm_.get();
+    installPrompts();
+    openDataModule();
 }
 
 void TestVCard::cleanup()
 {
-    DM = nullptr;
-    dm_.reset();
-    prompts_.reset();
-    db_.reset();
+    tearDown();
 }
 
 std::vector<Row> TestVCard::rows(const QString& sql) const
