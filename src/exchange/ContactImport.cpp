@@ -2,6 +2,7 @@
 
 #include "data/ContactStore.h"
 #include "dataaccess/DbError.h"
+#include "formats/Picture.h"
 #include "lang/Texts.h"
 #include "output/LongWork.h"
 #include "platform/AppInfo.h"
@@ -141,6 +142,7 @@ ContactImport::Outcome ContactImport::run(std::vector<Contact> records)
     };
     if (records.empty())
         return nothing();
+    takePictures(records);
     try {
         problems_ = check(records);
         if (problems_.empty() && duplicateCheck) {
@@ -169,10 +171,46 @@ ContactImport::Outcome ContactImport::run(std::vector<Contact> records)
              Prompt::Icon::Information);
         return Outcome::Cancelled;
     }
-    tell(GetMiscText(QStringLiteral("Загружено контактов: %1"), QStringLiteral("M1602"))
-             .arg(stored_),
-         Prompt::Icon::Information);
+    QString told = GetMiscText(QStringLiteral("Загружено контактов: %1"), QStringLiteral("M1602"))
+                       .arg(stored_);
+    if (picturesReduced_ > 0)
+        told += QLatin1Char('\n') + GetMiscText(QStringLiteral("Уменьшено фотографий (до %1 точек "
+                                                               "по длинной стороне): %2"),
+                                                QStringLiteral("M1735"))
+                                        .arg(Picture::kMaxSide)
+                                        .arg(picturesReduced_);
+    if (picturesLeftOut_ > 0)
+        told += QLatin1Char('\n') + GetMiscText(QStringLiteral("Не сохранено фотографий (больше "
+                                                               "%1 МБ или не изображение): %2"),
+                                                QStringLiteral("M1736"))
+                                        .arg(Picture::kMaxBytes / (1024 * 1024))
+                                        .arg(picturesLeftOut_);
+    tell(told, Prompt::Icon::Information);
     return Outcome::Stored;
+}
+
+void ContactImport::takePictures(std::vector<Contact>& records)
+{
+    picturesReduced_ = 0;
+    picturesLeftOut_ = 0;
+    for (Contact& r : records) {
+        // A link from a file is never taken as it stands: it could name any
+        // file of this computer, which the next export would then carry.
+        r.set(kPhotoColumn, QVariant());
+        if (r.photo.isEmpty())
+            continue;
+        switch (Picture::fit(r.photo, r.photoType)) {
+        case Picture::Outcome::Kept:
+            break;
+        case Picture::Outcome::Reduced:
+            ++picturesReduced_;
+            break;
+        case Picture::Outcome::TooLarge:
+        case Picture::Outcome::NotAPicture:
+            ++picturesLeftOut_;
+            break;
+        }
+    }
 }
 
 QString ContactImport::writePicture(const Contact& r, int key) const

@@ -16,7 +16,9 @@ class QWidget;
 // hold or a text longer than its column is reported per contact, and then
 // nothing is stored (a value is never cut short). The contacts are stored in
 // one transaction, all or none, with a progress window that can cancel; one
-// journal row then tells the other copies.
+// journal row then tells the other copies. A picture link given by a file is
+// never stored, and a picture carried in it is stored only when it is a real
+// picture of at most 20 MB, made smaller when it is large.
 class ContactImport
 {
 public:
@@ -86,6 +88,9 @@ private:
     void loadColumns();
     QString pictureFolder() const;
     void store(const std::vector<Contact>& records);
+    // Drops the picture links a file gave, and keeps only real pictures of a
+    // sensible size, made smaller where they are large; counts both.
+    void takePictures(std::vector<Contact>& records);
     // Writes the record's picture to the pictures folder under the contact's
     // key; the path, or nothing when the record carries no picture.
     QString writePicture(const Contact& r, int key) const;
@@ -96,5 +101,7 @@ private:
     int groupNameLength_ = 0;
     int photoLinkLength_ = 0;
     int stored_ = 0;
+    int picturesReduced_ = 0;
+    int picturesLeftOut_ = 0;
     std::vector<Problem> problems_;
 };

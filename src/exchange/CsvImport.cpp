@@ -26,6 +26,18 @@
 namespace {
 
 const QString kSection = QStringLiteral("CsvImport");
+
+// The headings as they are kept in the settings, one line: a file's heading
+// may hold line breaks, which a settings value cannot.
+QString headingsSetting(const QStringList& headings)
+{
+    QStringList oneLine;
+    for (const QString& h : headings)
+        oneLine << QString(h)
+                       .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                       .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return oneLine.join(QLatin1Char('|'));
+}
 constexpr int kPreviewRows = 5;
 
 QString settingsFile()
@@ -187,7 +199,7 @@ void TFormCsvImport::reload()
     const IniFile ini(settingsFile());
     QStringList fields = CsvMapping::recognise(headings_);
     if (ini.readString(kSection, QStringLiteral("Headings"), QString()) ==
-        headings_.join(QLatin1Char('|'))) {
+        headingsSetting(headings_)) {
         const QStringList kept =
             CsvMapping::fromSetting(ini.readString(kSection, QStringLiteral("Mapping"), QString()));
         if (kept.size() == headings_.size())
@@ -268,7 +280,7 @@ void TFormCsvImport::saveSettings() const
                         : sep == QLatin1Char('\t') ? QStringLiteral("tab")
                                                    : QString(sep)) &&
         ini.writeBool(kSection, QStringLiteral("Header"), CheckHeader->isChecked()) &&
-        ini.writeString(kSection, QStringLiteral("Headings"), headings_.join(QLatin1Char('|'))) &&
+        ini.writeString(kSection, QStringLiteral("Headings"), headingsSetting(headings_)) &&
         ini.writeString(kSection, QStringLiteral("Mapping"), CsvMapping::toSetting(mapping()));
     if (!ok)
         IniFile::reportWriteFailure(ini);

@@ -1,10 +1,9 @@
 #include "formats/VCardWriter.h"
 
+#include "formats/Picture.h"
 #include "formats/VCardFields.h"
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace VCardWriter {
@@ -219,19 +218,19 @@ private:
         }
     }
 
-    // The picture: the contact's own, or the file FOTOLINK names; a link to a
-    // file that cannot be read stays among the other values.
+    // The picture: the contact's own, or the picture file FOTOLINK names; a
+    // link to a file that cannot be read as a picture stays among the other
+    // values.
     void addPhoto()
     {
         QByteArray photo = contact_.photo;
         QString photoType = contact_.photoType;
         const QString link = take(MainCol::FOTOLINK);
         if (photo.isEmpty() && !link.isEmpty()) {
-            QFile file(link);
-            if (file.open(QIODevice::ReadOnly)) {
-                photo = file.readAll();
-                photoType = QFileInfo(link).suffix();
-            }
+            // Only a picture is ever read: a link to any other file (a private
+            // text, a key) puts none of its bytes into the card.
+            if (const auto bytes = Picture::readFile(link, &photoType))
+                photo = *bytes;
             if (photo.isEmpty())
                 placed_.remove(MainCol::name(MainCol::FOTOLINK));
         }

@@ -19,8 +19,9 @@ enum class Version
 };
 
 // One card. The record's picture, when it has one, is embedded; otherwise
-// the picture file FOTOLINK names is read and embedded, and a link to a file
-// that cannot be read is kept as X-TELVARI-FOTOLINK.
+// the picture file FOTOLINK names is read and embedded (only a picture of at
+// most Picture::kMaxBytes), and a link to any other file is kept as
+// X-TELVARI-FOTOLINK, none of its bytes read.
 QByteArray card(const Contact& contact, Version version);
 
 // A text escaped for a property value: backslash, comma, semicolon and line
