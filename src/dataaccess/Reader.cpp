@@ -45,6 +45,10 @@ struct Reader::Job
     RowStore rows;
     std::optional<DbError> error;
     bool attached = false;
+    // The dataset's edits counted when the request started: an edit begun
+    // after it may be saved before the rows arrive, and the rows, read
+    // before that save, would hide it.
+    int editsAtStart = 0;
     std::atomic<bool> cancelled{false};
     std::atomic<int> rowsRead{0};
     std::mutex mutex; // guards `attachment` against the cancel
@@ -132,6 +136,8 @@ Reader::Reader(Dataset& dataset) : QObject(&dataset), dataset_(dataset)
         connect(t->connection(), &Connection::afterConnect, this, [this] { inPlace_ = false; });
     }
     connect(&dataset, &Dataset::stateChanged, this, [this] {
+        if (dataset_.editing())
+            ++edits_;
         if (waiting_ && !dataset_.editing()) {
             std::unique_ptr<Request> r = std::move(waiting_);
             start(std::move(*r));
@@ -241,6 +247,7 @@ void Reader::start(Request request)
     Connection& main = *t->connection();
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
+    job->editsAtStart = edits_;
     job->connection = std::make_unique<Connection>();
     job->connection->databaseName = main.databaseName;
     job->connection->params = main.params;
@@ -332,6 +339,12 @@ void Reader::take(const std::shared_ptr<Job>& job)
     if (dataset_.editing()) {
         // Taking the rows now would drop the edit: read again once it ends.
         waiting_ = std::make_unique<Request>(std::move(job->request));
+        return;
+    }
+    if (job->editsAtStart != edits_) {
+        // An edit came and went while the rows were read: they may predate
+        // its save, so they are read again.
+        start(std::move(job->request));
         return;
     }
     if (hold() && hold()()) {

@@ -113,6 +113,8 @@ private:
     std::shared_ptr<Job> held_;
     bool busy_ = false;
     bool inPlace_ = false;
+    // How often the dataset went into edit or insert.
+    int edits_ = 0;
 };
 
 } // namespace dac
