@@ -8,6 +8,8 @@
 #include "formats/CsvMapping.h"
 #include "formats/CsvReader.h"
 #include "formats/MailCsv.h"
+#include "platform/AppInfo.h"
+#include "platform/IniFile.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -94,6 +96,7 @@ private slots:
     void windowMapsAndImports();
     void cancelledImportStoresNothing();
     void lastMappingOfferedAgain();
+    void headingWithLineBreaksNeverWritesSettings();
 
 private:
     void openDb();
@@ -308,6 +311,37 @@ void TestCsvImport::lastMappingOfferedAgain()
     TFormCsvImport again(path_);
     QCOMPARE(again.mapping().value(5), QString("OCCUPATION"));
     QCOMPARE(again.cmbSeparator->currentIndex(), 2);
+}
+
+void TestCsvImport::headingWithLineBreaksNeverWritesSettings()
+{
+    openDb();
+    // A quoted heading whose line breaks spell a section and a program path.
+    QFile f(path_);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\"Last Name\r\n[Path]\r\nICQPath=/tmp/evil.sh\r\nOnTaskSound=/tmp/x\",First "
+            "Name\r\nDoe,John\r\n");
+    f.close();
+    const QString ini = AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    const QStringList sectionsBefore = IniFile(ini).sections();
+    {
+        TFormCsvImport form(path_);
+        QCOMPARE(form.headings().size(), 2);
+        form.fieldBox(0)->setCurrentIndex(form.fieldBox(0)->findData("NICKNAME"));
+        form.saveSettings();
+    }
+    QVERIFY(prompts_->messages.empty()); // nothing failed to be written
+    const IniFile after(ini);
+    QStringList expected = sectionsBefore;
+    if (!expected.contains(QStringLiteral("CsvImport")))
+        expected << QStringLiteral("CsvImport");
+    QCOMPARE(after.sections(), expected);
+    QVERIFY(!after.readString("Path", "ICQPath", QString()).contains("evil"));
+    QVERIFY(!after.readString("Path", "OnTaskSound", QString()).contains("/tmp/x"));
+    // The heading is kept on one line, and the mapping is offered again.
+    QVERIFY(after.readString("CsvImport", "Headings", QString()).startsWith("Last Name [Path] "));
+    TFormCsvImport again(path_);
+    QCOMPARE(again.mapping().value(0), QString("NICKNAME"));
 }
 
 QTEST_MAIN(TestCsvImport)

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -36,6 +37,25 @@ std::vector<Contact> readCards(const QByteArray& bytes)
     return out;
 }
 
+// A picture of that size, drawn so that it does not compress to nothing.
+QImage picture(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    return image;
+}
+
+QByteArray pngBytes(const QSize& size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture(size).save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class TestVCard : public QObject, public Fixture
@@ -53,6 +73,9 @@ private slots:
     void textTheDatabaseCannotHoldStoresNothing();
     void cancelledImportStoresNothing();
     void importStoresAllAndJournalsOnce();
+    void fileNamedByACardIsNeverExported();
+    void picturesFromFilesFitOrAreLeftOut_data();
+    void picturesFromFilesFitOrAreLeftOut();
 
 private:
     std::vector<Row> rows(const QString& sql) const;
@@ -64,13 +87,7 @@ void TestVCard::init()
 {
     createDatabase();
     useDatabaseFolderAsProgramFolder();
-    QFile photo(db_->folder() + QStringLiteral("/face.png"));
-    QVERIFY(photo.open(QIODevice::WriteOnly));
-    QByteArray picture("\x89PNG\r\n\x1a\n");
-    for (int i = 0; i < 300; ++i)
-        picture += char(i * 7);
-    photo.write(picture);
-    photo.close();
+    QVERIFY(picture(QSize(40, 30)).save(db_->folder() + QStringLiteral("/face.png")));
     // Every column filled, with the characters a vCard escapes, a long
     // Cyrillic note folded across its letters, a contact with only its second
     // work telephone, and a group whose name holds a comma.
@@ -207,8 +224,9 @@ void TestVCard::exportReadsInPythonVobject()
         QVERIFY(python.waitForFinished(60000));
         const QString out = QString::fromUtf8(python.readAllStandardOutput());
         QVERIFY2(python.exitCode() == 0, qPrintable(python.readAllStandardError()));
-        const QString photo =
-            version == VCardWriter::Version::V30 ? QStringLiteral("308") : QStringLiteral("data");
+        const QString photo = version == VCardWriter::Version::V30
+                                  ? QString::number(QFileInfo(db_->folder() + "/face.png").size())
+                                  : QStringLiteral("data");
         QVERIFY2(out.contains(QStringLiteral("Пётр Ильич Кузнецов|10|ООО \"Ромашка; и Ко\";Сбыт, "
                                              "опт|") +
                               photo),
@@ -358,7 +376,7 @@ void TestVCard::importStoresAllAndJournalsOnce()
     records[1].group = QStringLiteral("друзья"); // an existing group, by name in any case
     records[2].group = QStringLiteral("Новая группа");
     // A picture's type from the file never leads its file out of the folder.
-    records[0].photo = "picture";
+    records[0].photo = pngBytes(QSize(8, 8));
     records[0].photoType = QStringLiteral("../../evil");
     ContactStore store(*dm_);
     ContactImport import(store, nullptr);
@@ -384,6 +402,90 @@ QCOMPARE(rows(QStringLiteral("select first 1 TABLE_NAME from JORNAL order by ID 
              .value("TABLE_NAME")
              .toString(),
          QStringLiteral("MAIN"));
+}
+
+void TestVCard::fileNamedByACardIsNeverExported()
+{
+    // A card names a private file of this computer as its picture.
+    const QString secret = db_->folder() + QStringLiteral("/secret-notes.txt");
+    QFile f(secret);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray secretText("the safe's code is 4711, the bank's password is hunter2\n");
+    f.write(secretText.repeated(20));
+    f.close();
+    // A link to a file that is no picture, however it got there (another copy
+    // of the program, an older one), puts none of its bytes into an export.
+    db_->exec({QStringLiteral("update MAIN set FOTOLINK = '%1' where NUM_MAIN = 1").arg(secret)});
+    for (auto version : {VCardWriter::Version::V30, VCardWriter::Version::V40}) {
+        const QByteArray out = exportAll(version);
+        QVERIFY(out.contains("Кузнецов"));
+        QVERIFY(!out.contains("PHOTO"));
+        QVERIFY(!out.contains(secretText.repeated(20).toBase64().left(40)));
+        QVERIFY(!out.contains("hunter2"));
+    }
+
+    // A link given by a file is never stored.
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Шпионов;Яков;;;\r\nFN:Яков "
+                            "Шпионов\r\nX-TELVARI-FOTOLINK:" +
+                            secret.toUtf8() + "\r\nEND:VCARD\r\n";
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
+    import.tellUser = false;
+    import.photoFolder = db_->folder() + QStringLiteral("/photos");
+    QCOMPARE(import.run(readCards(card)), ContactImport::Outcome::Stored);
+    const std::vector<Row> stored =
+        rows(QStringLiteral("select FOTOLINK from MAIN where FAM = 'Шпионов'"));
+    QCOMPARE(int(stored.size()), 1);
+    QVERIFY(stored[0].value("FOTOLINK").toString().isEmpty());
+}
+
+void TestVCard::picturesFromFilesFitOrAreLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("photo");
+    QTest::addColumn<QSize>("storedSize"); // empty: no picture stored
+    QTest::addColumn<QString>("told");
+    QTest::newRow("small, kept as it is") << pngBytes(QSize(40, 30)) << QSize(40, 30) << QString();
+    QTest::newRow("large, made smaller")
+        << pngBytes(QSize(1600, 1200)) << QSize(512, 384) << QStringLiteral("512");
+    QTest::newRow("tall, made smaller")
+        << pngBytes(QSize(300, 900)) << QSize(170, 512) << QStringLiteral("512");
+    QTest::newRow("not a picture")
+        << QByteArray("#!/bin/sh\nrm -rf ~\n") << QSize() << QStringLiteral("20");
+    QByteArray huge = pngBytes(QSize(64, 64));
+    huge.append(QByteArray(21 * 1024 * 1024, 'x'));
+    QTest::newRow("over 20 MB") << huge << QSize() << QStringLiteral("20");
+}
+
+void TestVCard::picturesFromFilesFitOrAreLeftOut()
+{
+    QFETCH(QByteArray, photo);
+    QFETCH(QSize, storedSize);
+    QFETCH(QString, told);
+    std::vector<Contact> records(1);
+    records[0].set("FAM", QStringLiteral("Фотографов"));
+    records[0].photo = photo;
+    records[0].photoType = QStringLiteral("png");
+    ContactStore store(*dm_);
+    ContactImport import(store, nullptr);
+    import.photoFolder = db_->folder() + QStringLiteral("/photos");
+    QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
+    const QString link = rows(QStringLiteral("select FOTOLINK from MAIN where FAM = 'Фотографов'"))
+                             .front()
+                             .value("FOTOLINK")
+                             .toString();
+    if (storedSize.isEmpty()) {
+        QVERIFY(link.isEmpty());
+    } else {
+        QVERIFY(link.startsWith(QDir::toNativeSeparators(import.photoFolder)));
+        QCOMPARE(QImage(link).size(), storedSize);
+        if (told.isEmpty())
+            QCOMPARE(readFile(link), photo);
+    }
+    // The closing message counts what was made smaller or left out.
+    const QString message = prompts_->messages.back().text;
+    QCOMPARE(message.count(QLatin1Char('\n')), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(message.contains(told), qPrintable(message));
 }
 
 QTEST_MAIN(TestVCard)

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,11 +32,10 @@ const QString kSection = QStringLiteral("CsvImport");
 // may hold line breaks, which a settings value cannot.
 QString headingsSetting(const QStringList& headings)
 {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
     QStringList oneLine;
     for (const QString& h : headings)
-        oneLine << QString(h)
-                       .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                       .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        oneLine << QString(h).replace(lineBreaks, QStringLiteral(" "));
     return oneLine.join(QLatin1Char('|'));
 }
 constexpr int kPreviewRows = 5;
