@@ -138,10 +138,15 @@ Reader::Reader(Dataset& dataset) : QObject(&dataset), dataset_(dataset)
     connect(&dataset, &Dataset::stateChanged, this, [this] {
         if (dataset_.editing())
             ++edits_;
-        if (waiting_ && !dataset_.editing()) {
-            std::unique_ptr<Request> r = std::move(waiting_);
-            start(std::move(*r));
-        }
+        if (!waiting_ || dataset_.editing())
+            return;
+        // A save tells of its end before it commits: read once it is over.
+        QTimer::singleShot(0, this, [this] {
+            if (waiting_ && !dataset_.editing()) {
+                std::unique_ptr<Request> r = std::move(waiting_);
+                start(std::move(*r));
+            }
+        });
     });
     auto* timer = new QTimer(this);
     timer->setInterval(kProgressMs);
