@@ -49,6 +49,8 @@ private slots:
     void bookEditorAddsEntries();
     void tagsReachTheirLaunchers_data();
     void tagsReachTheirLaunchers();
+    void launchesOpenOnlyWhatTheyAre_data();
+    void launchesOpenOnlyWhatTheyAre();
     void numberChooser();
     void ringDialsFromAFilledPhoneColumnOnly();
     void everyBoxAndPictureButtonIsNamed();
@@ -414,6 +416,44 @@ void TestCard::tagsReachTheirLaunchers_data()
     QTest::newRow("200: mail") << "DBEdit40" << int(Kind::OpenUrl) << "mailto:ivanov@example.org";
     QTest::newRow("300: web") << "DBEdit16" << int(Kind::OpenUrl) << "https://example.org/a b";
     QTest::newRow("400: ICQ") << "DBEdit18" << int(Kind::StartProgram) << "/usr/bin/icq";
+}
+
+void TestCard::launchesOpenOnlyWhatTheyAre_data()
+{
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target"); // empty: nothing opened, the user told
+    QTest::newRow("web address") << false << "http://firm.ru/a?b=1"
+                                 << "http://firm.ru/a?b=1";
+    QTest::newRow("bare host") << false << " www.firm.ru "
+                               << "http://www.firm.ru";
+    QTest::newRow("local program") << false << "/home/user/evil.sh"
+                                   << "";
+    QTest::newRow("home folder") << false << "~/.ssh/id_rsa"
+                                 << "";
+    QTest::newRow("file address") << false << "file:///etc/passwd"
+                                  << "";
+    QTest::newRow("other scheme") << false << "smb://host/share"
+                                  << "";
+    QTest::newRow("mail") << true << "ivanov@example.org"
+                          << "mailto:ivanov@example.org";
+    QTest::newRow("mail with an attachment") << true << "a@b.c?attach=/home/user/.ssh/id_rsa"
+                                             << "mailto:a@b.c%3Fattach=/home/user/.ssh/id_rsa";
+}
+
+void TestCard::launchesOpenOnlyWhatTheyAre()
+{
+    QFETCH(bool, mail);
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    mail ? servis::SendMailTo(text) : servis::RunPath(text);
+    if (target.isEmpty()) {
+        QVERIFY(launcher_->requests.empty());
+        QVERIFY(prompts_->messages.back().text.contains(text));
+        return;
+    }
+    QCOMPARE(launcher_->requests.size(), std::size_t(1));
+    QCOMPARE(launcher_->requests[0].target, target);
 }
 
 void TestCard::tagsReachTheirLaunchers()

@@ -1,10 +1,13 @@
 #include "comm/servis.h"
 
 #include "data/DMUnit.h"
+#include "lang/Texts.h"
 #include "platform/Launcher.h"
+#include "platform/Prompt.h"
 #include "ui/DBControls.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace servis {
 
@@ -21,12 +24,36 @@ void RunICQ()
 
 void RunPath(const QString& path)
 {
-    Launcher::openUrl(path);
+    // A contact's web address is shared with every copy and may come from an
+    // imported file: only a web address is opened, never a local file or
+    // program (a bare "www.firm.ru" is taken as a web address).
+    const QString text = path.trimmed();
+    static const QRegularExpression web(QStringLiteral("^(https?|ftps?)://"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (web.match(text).hasMatch()) {
+        Launcher::openUrl(text);
+    } else if (!text.isEmpty() && !scheme.match(text).hasMatch() &&
+               !QStringLiteral("/~.\\").contains(text.front())) {
+        Launcher::openUrl(QStringLiteral("http://") + text);
+    } else if (!text.isEmpty()) {
+        Prompt::show(GetMiscText(QStringLiteral("\"%1\" не веб-адрес: открываются только адреса "
+                                                "http://, https:// и ftp://."),
+                                 QStringLiteral("M1737"))
+                         .arg(text),
+                     Prompt::Icon::Warning);
+    }
 }
 
 void SendMailTo(const QString& address)
 {
-    Launcher::openUrl(QStringLiteral("mailto:") + address);
+    // Only the address: a "?" would start the mail program's own fields
+    // (an attachment among them), a "#" a fragment.
+    QString plain = address;
+    plain.replace(QLatin1Char('%'), QStringLiteral("%25"))
+        .replace(QLatin1Char('?'), QStringLiteral("%3F"))
+        .replace(QLatin1Char('#'), QStringLiteral("%23"));
+    Launcher::openUrl(QStringLiteral("mailto:") + plain);
 }
 
 void DialNumber(const QString& number)
