@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
+#include "lang/Texts.h"
 #include "main/LetterBar.h"
 #include "main/Main.h"
 #include "platform/IniFile.h"
@@ -364,6 +365,15 @@ void TestMainWindow::helpOpensTheLanguagesFile()
     QTest::keyClick(child<TDBGridEh>(w_, "DBGridEh1"), Qt::Key_F1);
     QCOMPARE(launcher_->requests.size(), std::size_t(1));
     QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/telvari-ru.html");
+
+    // A language file names only a page of the Help folder.
+    const QString lang = db_->folder() + "/Hostile.ini";
+    QVERIFY(IniFile(lang).writeString("Misc", "M020", "../../home/user/run-me.desktop"));
+    LangFile = std::make_shared<const IniFile>(lang);
+    child<QAction>(w_, "acHelp")->trigger();
+    LangFile = nullptr;
+    QCOMPARE(launcher_->requests.size(), std::size_t(2));
+    QCOMPARE(launcher_->requests[1].target, db_->folder() + "/Help/run-me.desktop");
 }
 
 void TestMainWindow::everyBarFitsTheScreenWidth_data()

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -185,8 +186,10 @@ void TFormMain::previewKey(int key)
 
 void TFormMain::showHelp()
 {
-    const QString path = AppInfo::programFolder() + QStringLiteral("Help/") +
-                         GetMiscText(QStringLiteral("M020"), QStringLiteral("M020"));
+    // The language file names the page; only a file of the Help folder is opened.
+    const QString page =
+        QFileInfo(GetMiscText(QStringLiteral("M020"), QStringLiteral("M020"))).fileName();
+    const QString path = AppInfo::programFolder() + QStringLiteral("Help/") + page;
     Launcher::openUrl(path); // a failure to open is ignored
 }
 
