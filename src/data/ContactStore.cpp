@@ -71,6 +71,19 @@ int ContactStore::groupNameLength()
     return groupNameLength_;
 }
 
+namespace {
+
+// The contact of a read row whose columns are `names`, in that order.
+Contact contactAt(const dac::Query& q, int row, const QStringList& names)
+{
+    Contact c;
+    for (int f = 0; f < names.size(); ++f)
+        c.set(names[f], q.valueAt(row, f));
+    return c;
+}
+
+} // namespace
+
 std::vector<Contact> ContactStore::readAll(const std::vector<MainCol::Id>& columns)
 {
     const QStringList names = MainCol::names(columns);
@@ -81,12 +94,7 @@ std::vector<Contact> ContactStore::readAll(const std::vector<MainCol::Id>& colum
                 .arg(names.join(QStringLiteral(", ")), col(MainCol::NUM_MAIN));
     q.open();
     std::vector<Contact> out;
-    eachRow(q, 4096, [&](int row) {
-        Contact c;
-        for (int f = 0; f < names.size(); ++f)
-            c.set(names[f], q.valueAt(row, f));
-        out.push_back(std::move(c));
-    });
+    eachRow(q, 4096, [&](int row) { out.push_back(contactAt(q, row, names)); });
     q.close();
     tr.commit();
     return out;
@@ -106,10 +114,7 @@ Contact ContactStore::load(int key)
     q.params.setValue(QStringLiteral("key"), key);
     q.open();
     Contact c;
-    eachRow(q, 1, [&](int row) {
-        for (int f = 0; f < names.size(); ++f)
-            c.set(names[f], q.valueAt(row, f));
-    });
+    eachRow(q, 1, [&](int row) { c = contactAt(q, row, names); });
     q.close();
     tr.commit();
     return c;
