@@ -31,10 +31,9 @@ int main(int argc, char** argv)
 
     TDM dm;
     openFreshDatabase(dm, dir, QStringLiteral("language.gdb"));
-    DM = &dm;
     generateContacts(dm, 10000);
     dm.openTables();
-    Startup::createWindows(Startup::creationTable(), nullptr);
+    Startup::createWindows(Startup::creationTable(), dm, nullptr);
     FormMain->show();
 
     bool english = false;
@@ -49,6 +48,5 @@ int main(int argc, char** argv)
     out << "apply a language (English and German in turn), 10,000 contacts: " << ours
         << " ms; bare fetch of 100 contacts and the groups: " << bare << " ms\n";
     delete FormMain;
-    DM = nullptr;
     return 0;
 }

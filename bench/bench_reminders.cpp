@@ -36,7 +36,7 @@ void addTasks(TDM& dm, int from, int to)
 void measure(TDM& dm, int tasks)
 {
     const QDateTime start(QDate(2026, 6, 1), QTime(9, 0));
-    ReminderCheck check(start);
+    ReminderCheck check(dm.IBQReminders, start);
     int minute = 0;
     std::size_t raised = 0;
     const double ms =

@@ -150,10 +150,9 @@ void run(int n)
     QElapsedTimer start;
     start.start();
     TDM dm;
-    DM = &dm;
     openDatabase(dm, path);
     dm.openTables();
-    Startup::createWindows(Startup::creationTable(), nullptr);
+    Startup::createWindows(Startup::creationTable(), dm, nullptr);
     FormMain->show();
     {
         FirstScreen screen(dm);
@@ -196,7 +195,6 @@ void run(int n)
 
     delete FormMain;
     FormMain = nullptr;
-    DM = nullptr;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         dm.IBPhones.open();
         dm.openTables();
         Startup::handleShutdownSignals(&dm);
-        FormMain = new TFormMain;
+        FormMain = new TFormMain(dm);
         FormMain->show();
         dm.TabBusinessLine.append();
         dm.TabBusinessLine.fieldByName(QStringLiteral("BusinessLineDesc"))->setValue(args[4]);

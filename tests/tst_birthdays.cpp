@@ -74,7 +74,7 @@ void TestBirthdays::init()
     TestDb::execIn(*dm_, "delete from MAIN");
     QFile::remove(settings());
     setClock(QDate(2026, 3, 10));
-    scheduler_ = new TFormScheduler;
+    scheduler_ = new TFormScheduler(*dm_);
     FormScheduler = scheduler_;
     FormBirthdays = new TFormBirthdays;
 }
@@ -237,7 +237,7 @@ void TestBirthdays::reminderOnceOnTheDay()
     setClock(QDate(2026, 3, 10), 12);
     tick(child<QTimer>(scheduler_, "TimerScheduler"));
     delete scheduler_;
-    scheduler_ = FormScheduler = new TFormScheduler;
+    scheduler_ = FormScheduler = new TFormScheduler(*dm_);
     scheduler_->runBirthdayCheck();
     QCOMPARE(reminders().size(), 0);
     QCOMPARE(launcher_->count(Kind::PlaySound), 1);
@@ -323,7 +323,7 @@ void TestBirthdays::dialButton()
 void TestBirthdays::optionsRoundTrip()
 {
     MemoryCredentialStore store;
-    TFormOptions options;
+    TFormOptions options(dm_->settings());
     options.show();
     QVERIFY(child<QCheckBox>(&options, "cbBirthdays")->isChecked());
     QCOMPARE(child<QSpinBox>(&options, "seBirthdayDays")->value(), 7);

@@ -82,7 +82,7 @@ void TestCard::init()
          "insert into \"JobPost\" values (1, 'Директор')",
          "insert into \"JobPost\" values (2, '')"});
     installLauncher();
-    card_ = new TFormEdit;
+    card_ = new TFormEdit(*dm_);
     FormEdit = card_;
 }
 
@@ -340,7 +340,7 @@ void TestCard::pickingFromABook()
         auto* picker = qobject_cast<TFormRefBookUse*>(window);
         picker->show();
         caption = picker->windowTitle();
-        DM->TabJobPost.locate("Jp_num", 1);
+        dm_->TabJobPost.locate("Jp_num", 1);
         emit child<TDBGridEh>(picker, "DBGridEh1")->gridDblClick();
         return 1;
     };
@@ -369,7 +369,7 @@ void TestCard::pickingNothingChangesNothing()
     prompts_->onExec = [](QObject* window) {
         auto* picker = qobject_cast<TFormRefBookUse*>(window);
         picker->show();
-        DM->TabJobPost.locate("Jp_num", 2);
+        dm_->TabJobPost.locate("Jp_num", 2);
         emit child<TDBGridEh>(picker, "DBGridEh1")->gridDblClick();
         return 1;
     };
@@ -383,12 +383,12 @@ void TestCard::bookEditorAddsEntries()
         auto* editor = qobject_cast<TFormReferenceBook*>(window);
         editor->show();
         child<TDBNavigator>(editor, "DBNavigator1")->click(TDBNavigator::Insert);
-        dac::Table& t = DM->TabBusinessLine;
+        dac::Table& t = dm_->TabBusinessLine;
         t.fieldByName("BusinessLineDesc")->setValue(QString(40, QChar(u'Т')));
         child<QPushButton>(editor, "BitBtn1")->click();
         return 1;
     };
-    RefBookShow(RefBook::BusinessLine);
+    RefBookShow(dm_->refBooks(), RefBook::BusinessLine);
     QCOMPARE(FormReferenceBook->windowTitle(), QStringLiteral("Род деятельности"));
     dm_->TabBusinessLine.first();
     QCOMPARE(dm_->TabBusinessLine.fieldByName("BusinessLineDesc")->asString(),
@@ -477,7 +477,7 @@ void TestCard::tagsReachTheirLaunchers()
 
 void TestCard::numberChooser()
 {
-    TFormSelectPhone chooser;
+    TFormSelectPhone chooser(dm_->TabMain);
     chooser.show();
     QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+").size(), 2);
     QCOMPARE(childrenNamed<QPushButton>(&chooser, "Phone\\d+")[0]->geometry(),
@@ -506,7 +506,7 @@ void TestCard::numberChooser()
 
 void TestCard::ringDialsFromAFilledPhoneColumnOnly()
 {
-    TFormMain w;
+    TFormMain w(*dm_);
     FormMain = &w;
     w.show();
     w.activateWindow();
@@ -538,9 +538,9 @@ void TestCard::ringDialsFromAFilledPhoneColumnOnly()
 
 void TestCard::everyBoxAndPictureButtonIsNamed()
 {
-    TFormReferenceBook editor;
-    TFormRefBookUse picker;
-    TFormSelectPhone chooser;
+    TFormReferenceBook editor(dm_->refBooks());
+    TFormRefBookUse picker(dm_->refBooks());
+    TFormSelectPhone chooser(dm_->TabMain);
     QStringList unnamed;
     for (QWidget* window : QList<QWidget*>{card_, &editor, &picker, &chooser}) {
         window->show();

@@ -150,7 +150,7 @@ void TestEvents::cut(TDM& dm)
 void TestEvents::otherProcessesChangeEnablesUpdate()
 {
     QVERIFY(dm_->ChangeNoticeListening());
-    TFormMain w;
+    TFormMain w(*dm_);
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     peerAdds("Соседов");
     QCOMPARE(foreignNoticed(noticed), 1);
@@ -170,7 +170,7 @@ void TestEvents::otherProcessesChangeEnablesUpdate()
 
 void TestEvents::ownChangesAreNotAnotherCopys()
 {
-    TFormMain w;
+    TFormMain w(*dm_);
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     dm_->TabMain.append();
     dm_->TabMain.fieldByName("FAM")->setValue("Свой");
@@ -192,7 +192,7 @@ void TestEvents::ownChangesAreNotAnotherCopys()
 
 void TestEvents::lostAttachmentFallsBackToTheJournal()
 {
-    TFormMain w;
+    TFormMain w(*dm_);
     cut(*dm_);
     peerAdds("Пока-нет-связи");
     // The journal check finds the connection gone and says so once.
@@ -260,7 +260,7 @@ void TestEvents::refreshOnNoticeKeepsThePlace()
     QCOMPARE(foreignNoticed(noticed), 160);
     noticed.clear();
     dm_->RefreshOnNotice = true;
-    TFormMain w;
+    TFormMain w(*dm_);
     w.resize(800, 400);
     w.show();
     dac::Table& t = dm_->TabMain;
@@ -304,7 +304,7 @@ void TestEvents::refreshOnNoticeLeavesARecordInEdit()
     QCOMPARE(foreignNoticed(noticed), 1);
     noticed.clear();
     dm_->RefreshOnNotice = true;
-    TFormMain w;
+    TFormMain w(*dm_);
     dac::Table& t = dm_->TabMain;
     t.refresh();
     QVERIFY(t.locate("NUM_MAIN", 1));
@@ -321,13 +321,13 @@ void TestEvents::refreshOnNoticeLeavesARecordInEdit()
 void TestEvents::refreshOptionIsKeptAndTakesEffectAtOnce()
 {
     MemoryCredentialStore store;
-    TFormOptions options;
+    TFormOptions options(dm_->settings());
     options.show();
     QVERIFY(!child<QCheckBox>(&options, "cbRefreshOnNotice")->isChecked());
     child<QCheckBox>(&options, "cbRefreshOnNotice")->setChecked(true);
     child<QPushButton>(&options, "BitBtn1")->click();
     QVERIFY(dm_->RefreshOnNotice);
-    TFormOptions again;
+    TFormOptions again(dm_->settings());
     again.show();
     QVERIFY(child<QCheckBox>(&again, "cbRefreshOnNotice")->isChecked());
     TDM fresh;

@@ -106,7 +106,7 @@ void TestExport::init()
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM, NOTES) values "
          "(2, '<b>', 'Smith & Co', 3, 'a \"quote\" & <i>')",
          "insert into MAIN (NUM_MAIN, FAM, JOB_TEL1, GR_NUM) values (3, 'Ёлкин', '+7 495', 3)"});
-    w_ = new TFormMain;
+    w_ = new TFormMain(*dm_);
     FormMain = w_;
 }
 

@@ -89,8 +89,7 @@ void TestJournal::ownChangeIsNotAnotherCopys()
 
 void TestJournal::otherCopysChangeIsFoundAndUpdateShowsIt()
 {
-    DM = b_.get();
-    TFormMain w; // copy B's window
+    TFormMain w(*b_); // copy B's window
     setClock(10, 6, 0);
     a_->TabMain.append();
     a_->TabMain.fieldByName("FAM")->setValue("Чужой");
@@ -107,7 +106,6 @@ void TestJournal::otherCopysChangeIsFoundAndUpdateShowsIt()
     QVERIFY(b_->TabMain.locate("FAM", "Чужой"));
     QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
     QCOMPARE(b_->LastJornalTime, QTime(10, 7, 0, 250));
-    DM = nullptr;
 }
 
 void TestJournal::tasksAndBooksWriteNoJournal()
@@ -145,8 +143,7 @@ void TestJournal::emptyJournalAnswersFalse()
 
 void TestJournal::updateAllDoesNotReportAFoundRowAgain()
 {
-    DM = b_.get();
-    TFormMain w;
+    TFormMain w(*b_);
     setClock(12, 0, 0);
     a_->TabMain.append();
     a_->TabMain.post();
@@ -163,13 +160,11 @@ void TestJournal::updateAllDoesNotReportAFoundRowAgain()
     a_->TabMain.post();
     tick(child<QTimer>(&w, "DataUpdateTimer"));
     QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
-    DM = nullptr;
 }
 
 void TestJournal::unreachableDatabaseIsReportedOnce()
 {
-    DM = b_.get();
-    TFormMain w;
+    TFormMain w(*b_);
     b_->IBPhones.close();
     b_->IBPhones.databaseName = db_->folder() + "/gone.gdb";
     for (int round = 0; round < 5; ++round)
@@ -181,7 +176,6 @@ void TestJournal::unreachableDatabaseIsReportedOnce()
     b_->IBPhones.databaseName = db_->folder() + "/gone.gdb";
     tick(child<QTimer>(&w, "DataUpdateTimer"));
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
-    DM = nullptr;
 }
 
 void TestJournal::concurrentEditsConflictAndNothingSavedIsLost()

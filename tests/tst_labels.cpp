@@ -103,7 +103,7 @@ void TestLabels::init()
     // A contact without a second work address.
     inserts << "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (99, 'Безадреса', 3)";
     setUpProgram(inserts);
-    w_ = new TFormMain;
+    w_ = new TFormMain(*dm_);
     FormMain = w_;
     dm_->TabMain.fetchAll();
 }

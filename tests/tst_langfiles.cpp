@@ -145,7 +145,7 @@ void TestLangFiles::init()
 {
     setUpProgram();
     LangFile.reset();
-    Startup::createWindows(Startup::creationTable(), nullptr);
+    Startup::createWindows(Startup::creationTable(), *dm_, nullptr);
     QVERIFY(FormMain);
 }
 
@@ -214,7 +214,7 @@ void TestLangFiles::theFilesHoldTheSameKeysAndNoEmptyValue()
         QCOMPARE(allKeys(IniFile(kProgramDir + "/DBgrids." + QLatin1String(code))), grids);
     // A title for every field of every table.
     const IniFile ru(kProgramDir + "/DBgrids.ru");
-    for (dac::Table* t : DM->tables())
+    for (dac::Table* t : dm_->tables())
         for (const dac::FieldDef& d : t->fieldDefs())
             QVERIFY2(!ru.readString(t->objectName(), d.name, QString()).isEmpty(),
                      qPrintable(t->objectName() + '.' + d.name));

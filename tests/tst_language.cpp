@@ -67,7 +67,7 @@ void TestLanguage::init()
     installPrompts();
     openDataModule();
     LangFile.reset();
-    Startup::createWindows(Startup::creationTable(), nullptr);
+    Startup::createWindows(Startup::creationTable(), *dm_, nullptr);
     QVERIFY(FormMain);
 }
 
@@ -104,8 +104,8 @@ void TestLanguage::englishReachesWindowsGridsNavigatorsAndGroups()
     QCOMPARE(QString(child<QMenu>(FormMain, "N19")->title()).remove('&'),
              QStringLiteral("Language"));
     QCOMPARE(FormEdit->windowTitle(), QStringLiteral("Edit contact"));
-    QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Last name"));
-    QCOMPARE(DM->TabMain.fieldByName("GROUP_NAME")->displayLabel(), QStringLiteral("Group"));
+    QCOMPARE(dm_->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Last name"));
+    QCOMPARE(dm_->TabMain.fieldByName("GROUP_NAME")->displayLabel(), QStringLiteral("Group"));
     auto* nav = FormEdit->findChild<TDBNavigator*>();
     QVERIFY(nav);
     QCOMPARE(nav->button(TDBNavigator::First)->toolTip(), QStringLiteral("First record"));
@@ -141,12 +141,12 @@ void TestLanguage::russianWithoutItsFileAfterEnglish()
     QVERIFY(!LangFile);
     QCOMPARE(child<QAction>(FormMain, "acAdd")->text(),
              QStringLiteral("Add record")); // texts stay English
-    QCOMPARE(DM->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Фамилия"));
+    QCOMPARE(dm_->TabMain.fieldByName("FAM")->displayLabel(), QStringLiteral("Фамилия"));
     // Messages take the built-in Russian texts, never a bare key.
     QCOMPARE(GetMiscText("M002", "M002"), QStringLiteral("Удалить текущую запись?"));
     QCOMPARE(FormEdit->findChild<TDBNavigator*>()->button(TDBNavigator::Next)->toolTip(),
              QStringLiteral("Следующая запись"));
-    QCOMPARE(groupName(*DM, 2), QStringLiteral("Family")); // no file: names unchanged
+    QCOMPARE(groupName(*dm_, 2), QStringLiteral("Family")); // no file: names unchanged
     QCOMPARE(IniFile(settingsFile()).readString("Language", "Autoloadlng", ""), "CU");
 }
 
@@ -206,16 +206,16 @@ void TestLanguage::navigatorWithSevenButtons()
 void TestLanguage::deletedBuiltinGroupIsSkipped()
 {
     // The group "Коллеги" (4) is gone; a user group sits among the first rows.
-    TestDb::execIn(*DM, "delete from GROUPS where GR_NUM = 4");
-    TestDb::execIn(*DM, "insert into GROUPS values (7, 1, 'Соседи')");
-    DM->IBTrMain.commit();
-    DM->openTables();
+    TestDb::execIn(*dm_, "delete from GROUPS where GR_NUM = 4");
+    TestDb::execIn(*dm_, "insert into GROUPS values (7, 1, 'Соседи')");
+    dm_->IBTrMain.commit();
+    dm_->openTables();
     child<QAction>(FormMain, "acSetLanguageEng")->trigger();
-    QCOMPARE(groupName(*DM, 3), QStringLiteral("Friends"));
-    QCOMPARE(groupName(*DM, 4), QString());
-    QCOMPARE(groupName(*DM, 5), QStringLiteral("Partners"));
-    QCOMPARE(groupName(*DM, 6), QStringLiteral("Customers"));
-    QCOMPARE(groupName(*DM, 7), QStringLiteral("Соседи"));
+    QCOMPARE(groupName(*dm_, 3), QStringLiteral("Friends"));
+    QCOMPARE(groupName(*dm_, 4), QString());
+    QCOMPARE(groupName(*dm_, 5), QStringLiteral("Partners"));
+    QCOMPARE(groupName(*dm_, 6), QStringLiteral("Customers"));
+    QCOMPARE(groupName(*dm_, 7), QStringLiteral("Соседи"));
 }
 
 void TestLanguage::lockedGroupStopsTheChoice()
@@ -229,13 +229,13 @@ void TestLanguage::lockedGroupStopsTheChoice()
              QStringLiteral("Добавить запись")); // not translated
     QVERIFY(!storedLanguage(settingsFile()));    // not stored
     other->IBTrMain.rollback();
-    QCOMPARE(groupName(*DM, 1), QStringLiteral("Все контакты")); // nothing half-renamed
+    QCOMPARE(groupName(*dm_, 1), QStringLiteral("Все контакты")); // nothing half-renamed
 }
 
 void TestLanguage::withoutDatabaseTheWindowsStillChange()
 {
-    DM->closeTables();
-    DM->IBPhones.close();
+    dm_->closeTables();
+    dm_->IBPhones.close();
     child<QAction>(FormMain, "acSetLanguageEng")->trigger();
     QVERIFY(prompts_->messages.empty());
     QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Add record"));

@@ -101,7 +101,7 @@ void TestMailCsv::init()
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Ёлкин', 'Smith, Co', 3)",
          "insert into MAIN (NUM_MAIN, FAM, JOB_EMAIL, GR_NUM) values (3, 'O''Brien', "
          "'ob@example.com', 4)"});
-    form_ = std::make_unique<TFormExport>();
+    form_ = std::make_unique<TFormExport>(dm_->IBQueryExport);
     FormExport = form_.get();
 }
 
@@ -180,7 +180,7 @@ void TestMailCsv::failuresSayExportError()
 
 void TestMailCsv::exportCommandShowsTheWindow()
 {
-    TFormMain main;
+    TFormMain main(*dm_);
     QObject* shown = nullptr;
     prompts_->onExec = [&](QObject* w) {
         shown = w;

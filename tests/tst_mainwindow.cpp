@@ -89,7 +89,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::openWindow()
 {
-    w_ = new TFormMain;
+    w_ = new TFormMain(*dm_);
     FormMain = w_;
     w_->show();
     QVERIFY(QTest::qWaitForWindowExposed(w_));

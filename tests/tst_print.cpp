@@ -67,7 +67,7 @@ void TestPrint::init()
         {"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_ORG, GR_NUM, NOTES) values "
          "(1, 'Кузнецов', 'Пётр', 'Альфа', 2, 'заметка')",
          "insert into MAIN (NUM_MAIN, FAM, JOB_ORG, GR_NUM) values (2, 'Ёлкин', 'Бета', 3)"});
-    w_ = new TFormMain;
+    w_ = new TFormMain(*dm_);
     FormMain = w_;
 }
 

@@ -55,7 +55,7 @@ void TestReconnect::cutConnection()
 void TestReconnect::lostUnderTheCardIsSavedAfterReconnecting()
 {
     dm_->TabMain.locate("NUM_MAIN", 2);
-    auto* card = new TFormEdit;
+    auto* card = new TFormEdit(*dm_);
     FormEdit = card;
     card->show();
     auto* surname = card->findChild<TDBEdit*>("DBEdit32");

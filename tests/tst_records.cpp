@@ -55,10 +55,10 @@ void TestRecords::init()
          "insert into SCHEDULER (\"SH_NUM\", \"Contact\", \"ContactDesc\") values "
          "(1, 'Позвонить Петрову', 'срочно')",
          "insert into SCHEDULER (\"SH_NUM\", \"Contact\") values (2, 'позвонить в банк')"});
-    w_ = new TFormMain;
+    w_ = new TFormMain(*dm_);
     FormMain = w_;
-    FormSearch = new TFormSearch(w_);
-    FormSchSearch = new TFormSchSearch(w_);
+    FormSearch = new TFormSearch(dm_->TabMain, w_);
+    FormSchSearch = new TFormSchSearch(dm_->TabScheduler, w_);
     // The tree reports its first choice after 100 ms; its re-read runs away
     // from the window's thread and ends before a test clicks.
     QTest::qWait(150);

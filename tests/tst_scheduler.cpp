@@ -96,9 +96,9 @@ void TestScheduler::init()
     TestDb::execIn(*dm_, "delete from SCHEDULER");
     dm_->OnTaskSound.clear();
     setClock(QDateTime(QDate(2026, 3, 10), QTime(8, 0, 20)));
-    scheduler_ = new TFormScheduler;
+    scheduler_ = new TFormScheduler(*dm_);
     FormScheduler = scheduler_;
-    FormSchedulerEdit = new TFormSchedulerEdit;
+    FormSchedulerEdit = new TFormSchedulerEdit(dm_->tasks());
 }
 
 void TestScheduler::cleanup()
@@ -191,7 +191,7 @@ void TestScheduler::matchRule()
     QFETCH(bool, raised);
     addTask(1, task[0], task[1], task[2], task[3], task[4], task[5]);
     setClock(start);
-    TFormScheduler scheduler;
+    TFormScheduler scheduler(*dm_);
     setClock(check);
     scheduler.checkReminders();
     QCOMPARE(scheduler.reminderWindows().size(), raised ? 1 : 0);
@@ -292,21 +292,21 @@ void TestScheduler::missingSoundFileOpensSilently()
     launcher_.reset(); // the real player
     addTask(1, "2026-03-10", "9", "0");
     setClock(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 10)));
-    QVERIFY(!QFile::exists(TFormScheduler::soundFile()));
+    QVERIFY(!QFile::exists(TFormScheduler::soundFile(dm_->OnTaskSound)));
     scheduler_->checkReminders();
     QCOMPARE(windows().size(), 1);
     QVERIFY(prompts_->messages.empty());
-    QVERIFY(!Launcher::playSound(TFormScheduler::soundFile()));
+    QVERIFY(!Launcher::playSound(TFormScheduler::soundFile(dm_->OnTaskSound)));
 }
 
 void TestScheduler::soundFileFromTheSettings()
 {
     const QString folder = AppInfo::programFolder();
-    QCOMPARE(TFormScheduler::soundFile(), folder + "Sounds/Notify.wav");
+    QCOMPARE(TFormScheduler::soundFile(dm_->OnTaskSound), folder + "Sounds/Notify.wav");
     dm_->OnTaskSound = "Sounds/Bell.wav";
-    QCOMPARE(TFormScheduler::soundFile(), folder + "Sounds/Bell.wav");
+    QCOMPARE(TFormScheduler::soundFile(dm_->OnTaskSound), folder + "Sounds/Bell.wav");
     dm_->OnTaskSound = "/usr/share/sounds/bell.wav";
-    QCOMPARE(TFormScheduler::soundFile(), QString("/usr/share/sounds/bell.wav"));
+    QCOMPARE(TFormScheduler::soundFile(dm_->OnTaskSound), QString("/usr/share/sounds/bell.wav"));
 }
 
 void TestScheduler::minuteNumbers()
@@ -352,7 +352,7 @@ void TestScheduler::addThenCancelLeavesTheTable()
         child<QPushButton>(editor, "BitBtn2")->click();
         return 0;
     };
-    SchedulerAddExecute();
+    SchedulerAddExecute(dm_->tasks());
     QCOMPARE(dm_->TabScheduler.state(), dac::Dataset::State::Browse);
     QCOMPARE(dm_->TabScheduler.recordCount(), 1);
     QCOMPARE(storedTasks(), 1);
@@ -367,7 +367,7 @@ void TestScheduler::addThenOkStoresWithZeroLeads()
         child<QPushButton>(editor, "BitBtn1")->click();
         return 1;
     };
-    SchedulerAddExecute();
+    SchedulerAddExecute(dm_->tasks());
     dac::Table& t = dm_->TabScheduler;
     QCOMPARE(t.state(), dac::Dataset::State::Browse);
     QCOMPARE(storedTasks(), 1);
@@ -495,7 +495,7 @@ void TestScheduler::pickLists()
 
 void TestScheduler::menuCommands()
 {
-    auto* main = new TFormMain;
+    auto* main = new TFormMain(*dm_);
     FormMain = main;
     FormMessage = new TFormMessage(main);
     QStringList shown;
@@ -567,7 +567,7 @@ void TestScheduler::gridLayoutKeptAtShutdown()
     const int desc = child<TDBGridEh>(scheduler_, "DBGridEh1")->columnOf("ContactDesc");
     child<TDBGridEh>(scheduler_, "DBGridEh1")->setColumnWidth(desc, 222);
     delete scheduler_;
-    scheduler_ = new TFormScheduler;
+    scheduler_ = new TFormScheduler(*dm_);
     FormScheduler = scheduler_;
     QFile f(ini);
     QVERIFY(f.open(QIODevice::ReadOnly));

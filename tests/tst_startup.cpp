@@ -79,12 +79,13 @@ void TestStartup::progressBarSteps()
 {
     TFormSplash splash;
     QList<int> seen;
-    auto record = [&] { seen << child<QProgressBar>(&splash, "ProgressBar1")->value(); };
+    auto record = [&](TDM&) { seen << child<QProgressBar>(&splash, "ProgressBar1")->value(); };
     const std::vector<Startup::WindowEntry> table{
         {"A", 20, record}, {"B", 20, record}, {"C", 20, record}, {"D", 0, record},
         {"E", 20, record}, {"F", 20, record}, {"G", 20, record}, {"H", 10, record},
     };
-    Startup::createWindows(table, &splash);
+    TDM dm;
+    Startup::createWindows(table, dm, &splash);
     QCOMPARE(seen, (QList<int>{20, 40, 60, 60, 80, 100, 100, 100}));
     QCOMPARE(child<QProgressBar>(&splash, "ProgressBar1")->orientation(), Qt::Vertical);
     QCOMPARE(splash.size(), QSize(215, 368));
@@ -94,10 +95,11 @@ void TestStartup::failedWindowIsReportedAndStartupGoesOn()
 {
     bool afterCreated = false;
     const std::vector<Startup::WindowEntry> table{
-        {"Broken", 20, [] { throw std::runtime_error("cannot create the window"); }},
-        {"After", 20, [&] { afterCreated = true; }},
+        {"Broken", 20, [](TDM&) { throw std::runtime_error("cannot create the window"); }},
+        {"After", 20, [&](TDM&) { afterCreated = true; }},
     };
-    Startup::createWindows(table, nullptr);
+    TDM dm;
+    Startup::createWindows(table, dm, nullptr);
     QVERIFY(afterCreated);
     QCOMPARE(prompts_->texts(), QStringList{"cannot create the window"});
     QCOMPARE(prompts_->messages[0].caption, QStringLiteral("Telvari Enterrpise Edition"));
@@ -113,7 +115,7 @@ void TestStartup::unreachableDatabaseStillReachesTheMainWindow()
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     QCOMPARE(prompts_->messages[0].text, QStringLiteral("Error connect to server"));
     QVERIFY(!prompts_->messages[1].text.isEmpty());
-    Startup::createWindows(Startup::creationTable(), nullptr);
+    Startup::createWindows(Startup::creationTable(), *dm, nullptr);
     QVERIFY(FormMain);
     QCOMPARE(FormMain->objectName(), QStringLiteral("FormMain"));
     QVERIFY(FormOptions);
@@ -126,7 +128,8 @@ void TestStartup::unreachableDatabaseStillReachesTheMainWindow()
 void TestStartup::optionsShowDefaultsForMissingKeys()
 {
     writeSettings("[DataBase]\r\nServer=host:\r\n");
-    TFormOptions options;
+    Settings values;
+    TFormOptions options(values);
     options.show();
     QCOMPARE(child<QLineEdit>(&options, "EditServer")->text(), QStringLiteral("host:"));
     QCOMPARE(child<QLineEdit>(&options, "EditDB")->text(),
@@ -148,7 +151,8 @@ void TestStartup::optionsRoundTripKeepsThePasswordOutOfTheFile()
 {
     writeSettings("; mine\r\n[DataBase]\r\nServer=\r\nuser=a\r\nPromt=1\r\n[Language]\r\n"
                   "Autoloadlng=EN\r\n");
-    TFormOptions options;
+    Settings values;
+    TFormOptions options(values);
     options.show();
     child<QLineEdit>(&options, "EditServer")->setText("db-host:");
     child<QLineEdit>(&options, "EditDB")->setText("/srv/phones.gdb");
@@ -164,7 +168,7 @@ void TestStartup::optionsRoundTripKeepsThePasswordOutOfTheFile()
              QStringLiteral("s3cret"));
     QVERIFY(prompts_->messages.empty());
 
-    TFormOptions again;
+    TFormOptions again(values);
     again.show();
     QCOMPARE(child<QLineEdit>(&again, "EditPass")->text(), QStringLiteral("s3cret"));
     QCOMPARE(child<QComboBox>(&again, "cmbPromt")->currentText(), QStringLiteral("нет"));
@@ -173,7 +177,8 @@ void TestStartup::optionsRoundTripKeepsThePasswordOutOfTheFile()
 void TestStartup::optionsWithoutCredentialStore()
 {
     store_->reachable = false;
-    TFormOptions options;
+    Settings values;
+    TFormOptions options(values);
     options.show();
     child<QLineEdit>(&options, "EditPass")->setText("s3cret");
     child<QPushButton>(&options, "BitBtn1")->click();

@@ -86,7 +86,7 @@ void TestTools::init()
     dm->ConnectRetried = 1;
     dm->DBConnect();
     useDataModule(std::move(dm));
-    w_ = std::make_unique<TFormTools>();
+    w_ = std::make_unique<TFormTools>(dm_->maintenance(), dm_->settings());
 }
 
 void TestTools::cleanup()
@@ -312,7 +312,7 @@ void TestTools::restoreAsksBeforeReplacing()
 void TestTools::mainWindowOpensItAndLeavesTheServiceAlone()
 {
     AppInfo::setProgramFolder(dir_->path());
-    auto* main = new TFormMain;
+    auto* main = new TFormMain(*dm_);
     FormMain = main;
     FormTools = w_.get();
     QObject* shown = nullptr;

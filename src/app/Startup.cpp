@@ -32,23 +32,32 @@ namespace Startup {
 const std::vector<WindowEntry>& creationTable()
 {
     static const std::vector<WindowEntry> table{
-        {"FormMain", 20, [] { FormMain = new TFormMain; }},
-        {"FormEdit", 20, [] { FormEdit = new TFormEdit(FormMain); }},
-        {"FormSearch", 20, [] { FormSearch = new TFormSearch(FormMain); }},
-        {"FormSchSearch", 0, [] { FormSchSearch = new TFormSchSearch(FormMain); }},
-        {"FormOptions", 20, [] { FormOptions = new TFormOptions(FormMain); }},
-        {"FormScheduler", 20, [] { FormScheduler = new TFormScheduler(FormMain); }},
-        {"FormMessage", 20, [] { FormMessage = new TFormMessage(FormMain); }},
-        {"FormSelectPhone", 20, [] { FormSelectPhone = new TFormSelectPhone(FormMain); }},
-        {"FormSchedulerEdit", 20, [] { FormSchedulerEdit = new TFormSchedulerEdit(FormMain); }},
-        {"FormRefBookUse", 10, [] { FormRefBookUse = new TFormRefBookUse(FormMain); }},
-        {"FormReferenceBook", 10, [] { FormReferenceBook = new TFormReferenceBook(FormMain); }},
-        {"FormTools", 10, [] { FormTools = new TFormTools(FormMain); }},
-        {"FormAbout", 0, [] { FormAbout = new TFormAbout(FormMain); }},
-        {"FormStickyMarks", 0, [] { FormStickyMarks = new TFormStickyMarks(FormMain); }},
-        {"FormLanguageChoice", 0, [] { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
-        {"FormExport", 0, [] { FormExport = new TFormExport(FormMain); }},
-        {"FormBirthdays", 0, [] { FormBirthdays = new TFormBirthdays(FormMain); }},
+        {"FormMain", 20, [](TDM& dm) { FormMain = new TFormMain(dm); }},
+        {"FormEdit", 20, [](TDM& dm) { FormEdit = new TFormEdit(dm, FormMain); }},
+        {"FormSearch", 20, [](TDM& dm) { FormSearch = new TFormSearch(dm.TabMain, FormMain); }},
+        {"FormSchSearch", 0,
+         [](TDM& dm) { FormSchSearch = new TFormSchSearch(dm.TabScheduler, FormMain); }},
+        {"FormOptions", 20,
+         [](TDM& dm) { FormOptions = new TFormOptions(dm.settings(), FormMain); }},
+        {"FormScheduler", 20, [](TDM& dm) { FormScheduler = new TFormScheduler(dm, FormMain); }},
+        {"FormMessage", 20, [](TDM&) { FormMessage = new TFormMessage(FormMain); }},
+        {"FormSelectPhone", 20,
+         [](TDM& dm) { FormSelectPhone = new TFormSelectPhone(dm.TabMain, FormMain); }},
+        {"FormSchedulerEdit", 20,
+         [](TDM& dm) { FormSchedulerEdit = new TFormSchedulerEdit(dm.tasks(), FormMain); }},
+        {"FormRefBookUse", 10,
+         [](TDM& dm) { FormRefBookUse = new TFormRefBookUse(dm.refBooks(), FormMain); }},
+        {"FormReferenceBook", 10,
+         [](TDM& dm) { FormReferenceBook = new TFormReferenceBook(dm.refBooks(), FormMain); }},
+        {"FormTools", 10,
+         [](TDM& dm) { FormTools = new TFormTools(dm.maintenance(), dm.settings(), FormMain); }},
+        {"FormAbout", 0, [](TDM&) { FormAbout = new TFormAbout(FormMain); }},
+        {"FormStickyMarks", 0, [](TDM&) { FormStickyMarks = new TFormStickyMarks(FormMain); }},
+        {"FormLanguageChoice", 0,
+         [](TDM&) { FormLanguageChoice = new TFormLanguageChoice(FormMain); }},
+        {"FormExport", 0,
+         [](TDM& dm) { FormExport = new TFormExport(dm.IBQueryExport, FormMain); }},
+        {"FormBirthdays", 0, [](TDM&) { FormBirthdays = new TFormBirthdays(FormMain); }},
     };
     return table;
 }
@@ -56,7 +65,6 @@ const std::vector<WindowEntry>& creationTable()
 TDM* createDataModule()
 {
     auto* dm = new TDM(qApp);
-    DM = dm;
     try {
         dm->DataModuleCreate();
     } catch (...) {
@@ -65,7 +73,7 @@ TDM* createDataModule()
     return dm;
 }
 
-void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash)
+void createWindows(const std::vector<WindowEntry>& table, TDM& dm, TFormSplash* splash)
 {
     for (const WindowEntry& w : table) {
         if (splash && w.progressStep > 0) {
@@ -73,7 +81,7 @@ void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash)
             QApplication::processEvents();
         }
         try {
-            w.create();
+            w.create(dm);
         } catch (...) {
             TApplication::reportException(std::current_exception());
         }
@@ -134,7 +142,7 @@ int run()
 
     TDM* dm = createDataModule();
     handleShutdownSignals(dm);
-    createWindows(creationTable(), splash);
+    createWindows(creationTable(), *dm, splash);
 
     splash->hide();
     delete splash;

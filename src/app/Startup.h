@@ -15,7 +15,7 @@ struct WindowEntry
 {
     const char* instance;
     int progressStep; // added to the splash's bar before the window; 0 for none
-    std::function<void()> create;
+    std::function<void(TDM& dm)> create;
 };
 
 // The program's windows in the order they are created.
@@ -25,9 +25,9 @@ const std::vector<WindowEntry>& creationTable();
 // reported and start-up goes on.
 TDM* createDataModule();
 
-// Creates the windows of `table`, advancing the splash (when given); a window
-// whose creation fails is reported and the next one follows.
-void createWindows(const std::vector<WindowEntry>& table, TFormSplash* splash);
+// Creates the windows of `table` over `dm`, advancing the splash (when
+// given); a window whose creation fails is reported and the next one follows.
+void createWindows(const std::vector<WindowEntry>& table, TDM& dm, TFormSplash* splash);
 
 // Takes SIGTERM, SIGINT and SIGHUP for the program: the first cancels the open
 // dialogs and closes the main window as its close command does (or ends the

@@ -46,7 +46,7 @@ QWidget* page(const char* name)
 
 } // namespace
 
-TFormEdit::TFormEdit(QWidget* parent) : QDialog(parent)
+TFormEdit::TFormEdit(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("FormEdit"));
     setWindowTitle(QStringLiteral("Редактирование"));
@@ -69,7 +69,7 @@ TFormEdit::TFormEdit(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttonPanel);
 
     // Moving to another contact while the card is the active window reloads the photo.
-    connect(DM, &TDM::TabMainAfterScroll, this, [this] {
+    connect(&dm_, &TDM::TabMainAfterScroll, this, [this] {
         if (isVisible() && QApplication::activeWindow() == this)
             showPhoto();
     });
@@ -118,7 +118,7 @@ void TFormEdit::createButtons()
 {
     buttonPanel = new QWidget(this);
     buttonPanel->setObjectName(QStringLiteral("Panel1"));
-    auto* navigator = new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->DSMain, buttonPanel);
+    auto* navigator = new TDBNavigator(QStringLiteral("DBNavigator1"), &dm_.DSMain, buttonPanel);
     auto* duplicateButton = new QToolButton(buttonPanel);
     duplicateButton->setObjectName(QStringLiteral("btDouble"));
     duplicateButton->setIcon(Icons::themed(QStringLiteral("edit-copy")));
@@ -185,8 +185,8 @@ void TFormEdit::loadPhoto()
 {
     photo->clear();
     dac::Field* link =
-        DM->TabMain.active() ? DM->TabMain.findField(QStringLiteral("FOTOLINK")) : nullptr;
-    const QString path = link && DM->TabMain.recNo() >= 0 ? link->asString() : QString();
+        dm_.TabMain.active() ? dm_.TabMain.findField(QStringLiteral("FOTOLINK")) : nullptr;
+    const QString path = link && dm_.TabMain.recNo() >= 0 ? link->asString() : QString();
     const QString kind = QFileInfo(path).suffix().toLower();
     if (path.isEmpty() || !kPictureKinds.contains(kind))
         return;
@@ -222,7 +222,7 @@ void TFormEdit::choosePhoto()
         return;
     // Failures after the choice are ignored.
     try {
-        dac::Table& t = DM->TabMain;
+        dac::Table& t = dm_.TabMain;
         if (!t.editing())
             t.edit();
         t.fieldByName(QStringLiteral("FOTOLINK"))->setValue(request.path);
@@ -234,7 +234,7 @@ void TFormEdit::choosePhoto()
 void TFormEdit::removePhoto()
 {
     photo->clear();
-    dac::Table& t = DM->TabMain;
+    dac::Table& t = dm_.TabMain;
     if (!t.editing())
         t.edit();
     t.fieldByName(QStringLiteral("FOTOLINK"))->setValue(QString());
@@ -247,12 +247,12 @@ void TFormEdit::save()
     // and once the database answers again OK saves it.
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            if (DM->connectionLost() && !DM->restoreConnection())
+            if (dm_.connectionLost() && !dm_.restoreConnection())
                 return; // the data module tells the user once
-            if (DM->TabMain.editing())
-                DM->TabMain.post();
+            if (dm_.TabMain.editing())
+                dm_.TabMain.post();
         } catch (const dac::DbError&) {
-            if (DM->connectionLost())
+            if (dm_.connectionLost())
                 continue;
             TApplication::reportException(std::current_exception());
         } catch (...) {
@@ -260,7 +260,7 @@ void TFormEdit::save()
         }
         break;
     }
-    if (DM->connectionLost())
+    if (dm_.connectionLost())
         return;
     placement->save({});
     accept();
@@ -269,7 +269,7 @@ void TFormEdit::save()
 void TFormEdit::cancelEdit()
 {
     try {
-        DM->TabMain.cancel();
+        dm_.TabMain.cancel();
     } catch (...) {
     }
     placement->save({});
@@ -299,7 +299,7 @@ void TFormEdit::appendCopy(dac::Table& table)
 
 void TFormEdit::duplicate()
 {
-    dac::Table& t = DM->TabMain;
+    dac::Table& t = dm_.TabMain;
     if (t.editing()) {
         const int answer = Prompt::question(
             QStringLiteral("Message"), GetMiscText(QStringLiteral("M040"), QStringLiteral("M040")),
@@ -319,12 +319,12 @@ void TFormEdit::duplicate()
 
 void TFormEdit::pickFromBook(RefBook book, QWidget* box)
 {
-    dac::Table& t = DM->TabMain;
+    dac::Table& t = dm_.TabMain;
     if (t.state() != dac::Dataset::State::Edit && t.state() != dac::Dataset::State::Insert)
         t.edit();
     QWidget* focused = box ? box : QApplication::focusWidget();
     if (!FormRefBookUse)
-        FormRefBookUse = new TFormRefBookUse(this);
+        FormRefBookUse = new TFormRefBookUse(dm_.refBooks(), this);
     FormRefBookUse->bindBook(book);
     Prompt::exec(FormRefBookUse);
     const QString picked = FormRefBookUse->pickedValue();
@@ -352,5 +352,5 @@ void TFormEdit::useBook(RefBook book, QWidget* box)
 
 void TFormEdit::communicate(QWidget* control)
 {
-    servis::RunCommunication(control);
+    servis::RunCommunication(control, dm_.ICQPath);
 }

@@ -12,6 +12,7 @@ class FormStorage;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class TDM;
 
 namespace dac {
 class Table;
@@ -23,7 +24,7 @@ class TFormEdit : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormEdit(QWidget* parent = nullptr);
+    explicit TFormEdit(TDM& dm, QWidget* parent = nullptr);
     ~TFormEdit() override;
 
 protected:
@@ -55,6 +56,7 @@ private:
     std::vector<QVariant> currentValues(const dac::Table& table) const;
     void appendWithValues(dac::Table& table, const std::vector<QVariant>& values);
 
+    TDM& dm_;
     QTabWidget* pages;
     QWidget *mainPage, *workPage, *homePage, *otherPage;
     QLabel* photo;

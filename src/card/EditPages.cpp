@@ -136,13 +136,13 @@ void TFormEdit::buildPages()
             QWidget* control = nullptr;
             switch (b.kind) {
             case Kind::Edit: {
-                auto* e = new TDBEdit(name, &DM->DSMain, field, b.tag, page);
+                auto* e = new TDBEdit(name, &dm_.DSMain, field, b.tag, page);
                 connect(e, &TDBEdit::doubleClicked, this, [this, e] { communicate(e); });
                 control = e;
                 break;
             }
             case Kind::Picker: {
-                auto* p = new TDBComboEdit(name, &DM->DSMain, field, page);
+                auto* p = new TDBComboEdit(name, &dm_.DSMain, field, page);
                 const RefBook book = b.book;
                 connect(p, &TDBComboEdit::pickerClicked, this,
                         [this, book, p] { useBook(book, p->edit()); });
@@ -151,17 +151,17 @@ void TFormEdit::buildPages()
                 break;
             }
             case Kind::Lookup:
-                control = new TDBLookupComboBox(name, &DM->DSMain, field, &DM->TabContactGroups,
+                control = new TDBLookupComboBox(name, &dm_.DSMain, field, &dm_.TabContactGroups,
                                                 QStringLiteral("GR_NUM"),
                                                 QStringLiteral("GROUP_NAME"), page);
                 break;
             case Kind::Date: {
-                auto* d = new TDBDateEdit(name, &DM->DSMain, field, page);
+                auto* d = new TDBDateEdit(name, &dm_.DSMain, field, page);
                 control = d;
                 break;
             }
             case Kind::Memo: {
-                auto* m = new TDBMemo(name, &DM->DSMain, field, page);
+                auto* m = new TDBMemo(name, &dm_.DSMain, field, page);
                 connect(m, &TDBMemo::doubleClicked, this, [this, m] { communicate(m); });
                 control = m;
                 break;

@@ -1,6 +1,6 @@
 #include "card/RefBook.h"
 
-#include "data/DMUnit.h"
+#include "data/RefBookStore.h"
 #include "dataaccess/DbError.h"
 #include "lang/Texts.h"
 #include "platform/Prompt.h"
@@ -14,32 +14,33 @@
 
 TFormReferenceBook* FormReferenceBook = nullptr;
 
-RefBookInfo refBookInfo(RefBook book)
+RefBookInfo refBookInfo(RefBookStore& books, RefBook book)
 {
     switch (book) {
     case RefBook::BusinessLine:
-        return {&DM->TabBusinessLine, &DM->DSBusinessLine, QStringLiteral("BusinessLineDesc"),
-                QStringLiteral("M004")};
+        return {&books.businessLines.table, &books.businessLines.source,
+                QStringLiteral("BusinessLineDesc"), QStringLiteral("M004")};
     case RefBook::OrgRightForm:
-        return {&DM->TabOrgRightForm, &DM->DSOrgRightForm, QStringLiteral("OrgRightForm"),
-                QStringLiteral("M005")};
+        return {&books.orgRightForms.table, &books.orgRightForms.source,
+                QStringLiteral("OrgRightForm"), QStringLiteral("M005")};
     case RefBook::JobPost:
         break;
     }
-    return {&DM->TabJobPost, &DM->DSJobPost, QStringLiteral("JpDesc"), QStringLiteral("M006")};
+    return {&books.jobPosts.table, &books.jobPosts.source, QStringLiteral("JpDesc"),
+            QStringLiteral("M006")};
 }
 
-void showBookIn(TDBGridEh* grid, QWidget* window, RefBook book)
+void showBookIn(TDBGridEh* grid, QWidget* window, RefBookStore& books, RefBook book)
 {
-    const RefBookInfo info = refBookInfo(book);
+    const RefBookInfo info = refBookInfo(books, book);
     grid->rebind(info.table, {GridColumn(info.textField)});
     window->setWindowTitle(GetMiscText(info.titleKey, info.titleKey));
 }
 
-void openBook(RefBook book)
+void openBook(RefBookStore& books, RefBook book)
 {
     try {
-        dac::Table* t = refBookInfo(book).table;
+        dac::Table* t = refBookInfo(books, book).table;
         if (!t->active())
             t->open();
     } catch (const dac::DbError& e) {
@@ -47,12 +48,13 @@ void openBook(RefBook book)
     }
 }
 
-TFormReferenceBook::TFormReferenceBook(QWidget* parent) : QDialog(parent)
+TFormReferenceBook::TFormReferenceBook(RefBookStore& books, QWidget* parent)
+    : QDialog(parent), books_(books)
 {
     setObjectName(QStringLiteral("FormReferenceBook"));
     setWindowTitle(QStringLiteral("Справочник"));
     resize(420, 360);
-    const RefBookInfo info = refBookInfo(book_);
+    const RefBookInfo info = refBookInfo(books_, book_);
     grid =
         new TDBGridEh(QStringLiteral("DBGridEh1"), info.table, {GridColumn(info.textField)}, this);
     grid->setEditable(true);
@@ -80,7 +82,7 @@ TFormReferenceBook::~TFormReferenceBook()
 void TFormReferenceBook::bindBook(RefBook book)
 {
     book_ = book;
-    showBookIn(grid, this, book);
+    showBookIn(grid, this, books_, book);
 }
 
 void TFormReferenceBook::showEvent(QShowEvent* event)
@@ -91,13 +93,13 @@ void TFormReferenceBook::showEvent(QShowEvent* event)
 
 void TFormReferenceBook::openForEditing()
 {
-    openBook(book_);
-    navigator->setDataSource(refBookInfo(book_).source);
+    openBook(books_, book_);
+    navigator->setDataSource(refBookInfo(books_, book_).source);
 }
 
 void TFormReferenceBook::saveAndClose()
 {
-    dac::Table* t = refBookInfo(book_).table;
+    dac::Table* t = refBookInfo(books_, book_).table;
     if (t->editing())
         t->post();
     accept();
@@ -106,16 +108,16 @@ void TFormReferenceBook::saveAndClose()
 void TFormReferenceBook::cancelAndClose()
 {
     try {
-        refBookInfo(book_).table->cancel();
+        refBookInfo(books_, book_).table->cancel();
     } catch (const dac::DbError&) {
     }
     reject();
 }
 
-void RefBookShow(RefBook book)
+void RefBookShow(RefBookStore& books, RefBook book)
 {
     if (!FormReferenceBook)
-        FormReferenceBook = new TFormReferenceBook;
+        FormReferenceBook = new TFormReferenceBook(books);
     // A failure (a database out of reach) is reported and the window not shown.
     try {
         FormReferenceBook->bindBook(book);

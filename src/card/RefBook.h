@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QWidget;
+class RefBookStore;
 class TDBGridEh;
 class TDBNavigator;
 
@@ -26,19 +27,19 @@ struct RefBookInfo
     QString textField;
     QString titleKey; // "M004", "M005", "M006"
 };
-RefBookInfo refBookInfo(RefBook book);
+RefBookInfo refBookInfo(RefBookStore& books, RefBook book);
 
 // Shows a book's text column in `grid` and its title on `window`.
-void showBookIn(TDBGridEh* grid, QWidget* window, RefBook book);
+void showBookIn(TDBGridEh* grid, QWidget* window, RefBookStore& books, RefBook book);
 // Opens a book's table when it is closed; a failure is reported.
-void openBook(RefBook book);
+void openBook(RefBookStore& books, RefBook book);
 
 // The editor of one book: an editable grid, a navigator, "&Ok" and "Отмена".
 class TFormReferenceBook : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormReferenceBook(QWidget* parent = nullptr);
+    explicit TFormReferenceBook(RefBookStore& books, QWidget* parent = nullptr);
     ~TFormReferenceBook() override;
 
     // Binds the grid to the book and sets the caption.
@@ -54,12 +55,13 @@ private:
     void saveAndClose();
     void cancelAndClose();
 
+    RefBookStore& books_;
     TDBGridEh* grid;
     TDBNavigator* navigator;
     RefBook book_ = RefBook::JobPost;
 };
 
 // Opens the editor of a book modally (the main window's reference-book commands).
-void RefBookShow(RefBook book);
+void RefBookShow(RefBookStore& books, RefBook book);
 
 extern TFormReferenceBook* FormReferenceBook;

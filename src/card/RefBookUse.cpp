@@ -1,6 +1,6 @@
 #include "card/RefBookUse.h"
 
-#include "data/DMUnit.h"
+#include "data/RefBookStore.h"
 #include "dataaccess/DbError.h"
 #include "platform/Prompt.h"
 #include "ui/DBGrid.h"
@@ -9,11 +9,12 @@
 
 TFormRefBookUse* FormRefBookUse = nullptr;
 
-TFormRefBookUse::TFormRefBookUse(QWidget* parent) : QDialog(parent)
+TFormRefBookUse::TFormRefBookUse(RefBookStore& books, QWidget* parent)
+    : QDialog(parent), books_(books)
 {
     setObjectName(QStringLiteral("FormRefBookUse"));
     resize(360, 320);
-    const RefBookInfo info = refBookInfo(book_);
+    const RefBookInfo info = refBookInfo(books_, book_);
     grid =
         new TDBGridEh(QStringLiteral("DBGridEh1"), info.table, {GridColumn(info.textField)}, this);
     auto* layout = new QVBoxLayout(this);
@@ -32,7 +33,7 @@ void TFormRefBookUse::bindBook(RefBook book)
 {
     book_ = book;
     pickedValue_.clear();
-    showBookIn(grid, this, book);
+    showBookIn(grid, this, books_, book);
 }
 
 void TFormRefBookUse::showEvent(QShowEvent* event)
@@ -43,13 +44,13 @@ void TFormRefBookUse::showEvent(QShowEvent* event)
 
 void TFormRefBookUse::openBookShown()
 {
-    openBook(book_);
+    openBook(books_, book_);
     update();
 }
 
 void TFormRefBookUse::pickCurrent()
 {
-    dac::Table* t = refBookInfo(book_).table;
+    dac::Table* t = refBookInfo(books_, book_).table;
     if (t->active() && t->recNo() >= 0 && t->fieldCount() > 1)
         pickedValue_ = t->field(1)->asString();
     accept();
@@ -58,7 +59,7 @@ void TFormRefBookUse::pickCurrent()
 void TFormRefBookUse::done(int result)
 {
     // A change still pending on the book is saved as the picker closes.
-    dac::Table* t = refBookInfo(book_).table;
+    dac::Table* t = refBookInfo(books_, book_).table;
     try {
         if (t->editing())
             t->post();

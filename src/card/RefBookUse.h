@@ -11,7 +11,7 @@ class TFormRefBookUse : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormRefBookUse(QWidget* parent = nullptr);
+    explicit TFormRefBookUse(RefBookStore& books, QWidget* parent = nullptr);
     ~TFormRefBookUse() override;
 
     // Binds the grid to the book, with nothing picked yet.
@@ -28,6 +28,7 @@ private:
     void openBookShown();
     void pickCurrent();
 
+    RefBookStore& books_;
     TDBGridEh* grid;
     QString pickedValue_;
     RefBook book_ = RefBook::JobPost;

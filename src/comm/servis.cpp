@@ -1,6 +1,5 @@
 #include "comm/servis.h"
 
-#include "data/DMUnit.h"
 #include "lang/Texts.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
@@ -16,9 +15,9 @@ QString defaultIcqPath()
     return QStringLiteral("/usr/bin/icq");
 }
 
-void RunICQ()
+void RunICQ(const QString& icqPath)
 {
-    const QString path = DM && !DM->ICQPath.isEmpty() ? DM->ICQPath : defaultIcqPath();
+    const QString path = icqPath.isEmpty() ? defaultIcqPath() : icqPath;
     Launcher::startProgram(path, {});
 }
 
@@ -61,7 +60,7 @@ void DialNumber(const QString& number)
     Launcher::openUrl(QStringLiteral("tel:") + number);
 }
 
-void RunCommunication(const QWidget* control)
+void RunCommunication(const QWidget* control, const QString& icqPath)
 {
     if (!control)
         return;
@@ -76,7 +75,7 @@ void RunCommunication(const QWidget* control)
         RunPath(controlText(control));
         break;
     case 400:
-        RunICQ();
+        RunICQ(icqPath);
         break;
     default:
         break;

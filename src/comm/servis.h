@@ -12,12 +12,14 @@ namespace servis {
 // The ICQ client used when the settings name none.
 QString defaultIcqPath();
 
-void RunICQ();
+// Starts the ICQ client the settings name (`icqPath`), or the default one.
+void RunICQ(const QString& icqPath);
 void RunPath(const QString& path);
 void SendMailTo(const QString& address);
 void DialNumber(const QString& number);
-// Acts on a card box by its communication tag and its current text.
-void RunCommunication(const QWidget* control);
+// Acts on a card box by its communication tag and its current text; an ICQ
+// box starts the client at `icqPath`.
+void RunCommunication(const QWidget* control, const QString& icqPath);
 
 // The Windows language identifier of the system's language (Russian 1049), or 0.
 int GetSystemLangId();

@@ -1,7 +1,7 @@
 #include "comm/setphone.h"
 
 #include "comm/servis.h"
-#include "data/DMUnit.h"
+#include "dataaccess/Table.h"
 #include "ui/Icons.h"
 
 #include <QPushButton>
@@ -9,7 +9,8 @@
 
 TFormSelectPhone* FormSelectPhone = nullptr;
 
-TFormSelectPhone::TFormSelectPhone(QWidget* parent) : QDialog(parent)
+TFormSelectPhone::TFormSelectPhone(dac::Table& contacts, QWidget* parent)
+    : QDialog(parent), contacts_(contacts)
 {
     setObjectName(QStringLiteral("FormSelectPhone"));
     setWindowTitle(QStringLiteral("Выбор номера"));
@@ -51,8 +52,8 @@ void TFormSelectPhone::createNumberButtons()
     qDeleteAll(numberButtons_);
     numberButtons_.clear();
     int y = 10;
-    dac::Table* t = DM ? &DM->TabMain : nullptr;
-    if (t && t->active() && t->recNo() >= 0) {
+    dac::Table* t = &contacts_;
+    if (t->active() && t->recNo() >= 0) {
         for (int i = 0; i < t->fieldCount(); ++i) {
             const dac::Field* f = t->field(i);
             const QString number = f->asString();

@@ -6,13 +6,18 @@ class QPushButton;
 class QStatusBar;
 class QWidget;
 
+namespace dac {
+class Table;
+}
+
 // "Выбор номера": one button per filled telephone field of the current
-// contact; a button dials its number and the window stays open.
+// contact (the current row of `contacts`); a button dials its number and the
+// window stays open.
 class TFormSelectPhone : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormSelectPhone(QWidget* parent = nullptr);
+    explicit TFormSelectPhone(dac::Table& contacts, QWidget* parent = nullptr);
     ~TFormSelectPhone() override;
 
 protected:
@@ -23,6 +28,7 @@ private:
     void createNumberButtons();
     void dial(QPushButton* button);
 
+    dac::Table& contacts_;
     QPushButton* templateButton; // hidden: the number buttons take its picture
     QWidget* buttonPanel;
     QStatusBar* statusLine;

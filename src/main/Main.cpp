@@ -35,7 +35,7 @@ QWidget* panel(QWidget* parent, const char* name)
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
+TFormMain::TFormMain(TDM& dm, QWidget* parent) : QMainWindow(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppInfo::title());
@@ -109,8 +109,7 @@ void TFormMain::createTimers()
     journalTimer->setInterval(10000);
     connect(journalTimer, &QTimer::timeout, this, &TFormMain::checkJournal);
     journalTimer->start();
-    if (DM)
-        connect(DM, &TDM::ChangeNoticed, this, &TFormMain::changeNoticed);
+    connect(&dm_, &TDM::ChangeNoticed, this, &TFormMain::changeNoticed);
 }
 
 void TFormMain::createTreePanel()

@@ -21,6 +21,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCalculatorDialog;
+class TDM;
 class TDBGridEh;
 class TLetterBar;
 enum class Language;
@@ -39,7 +40,7 @@ class TFormMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget* parent = nullptr);
+    explicit TFormMain(TDM& dm, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // Applies a language to the grid titles, the navigators, the built-in
@@ -60,6 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TDM& dm_;
+
     using Handler = void (TFormMain::*)();
     // A row of the command table: an action, a menu or a menu item.
     struct Command;

@@ -3,6 +3,7 @@
 #include "main/Main.h"
 
 #include "card/RefBook.h"
+#include "data/DMUnit.h"
 #include "exchange/CsvImport.h"
 #include "exchange/DuplicateReview.h"
 #include "lang/Language.h"
@@ -341,12 +342,12 @@ void TFormMain::showScheduler()
 
 void TFormMain::addTask()
 {
-    SchedulerAddExecute();
+    SchedulerAddExecute(dm_.tasks());
 }
 
 void TFormMain::editTask()
 {
-    SchedulerEditExecute();
+    SchedulerEditExecute(dm_.tasks());
 }
 
 void TFormMain::showTaskMessage()
@@ -357,17 +358,17 @@ void TFormMain::showTaskMessage()
 
 void TFormMain::showJobPosts()
 {
-    RefBookShow(RefBook::JobPost);
+    RefBookShow(dm_.refBooks(), RefBook::JobPost);
 }
 
 void TFormMain::showBusinessLines()
 {
-    RefBookShow(RefBook::BusinessLine);
+    RefBookShow(dm_.refBooks(), RefBook::BusinessLine);
 }
 
 void TFormMain::showOrgForms()
 {
-    RefBookShow(RefBook::OrgRightForm);
+    RefBookShow(dm_.refBooks(), RefBook::OrgRightForm);
 }
 
 void TFormMain::chooseEnglish()

@@ -117,7 +117,7 @@ void TFormMain::createPages()
     pages = new QTabWidget(splitter);
     pages->setObjectName(QStringLiteral("PageControl1"));
     pages->tabBar()->setMouseTracking(true); // hot tracking
-    dac::Dataset* contacts = DM ? static_cast<dac::Dataset*>(&DM->TabMain) : nullptr;
+    dac::Dataset* contacts = &dm_.TabMain;
     struct Page
     {
         const char* sheet;

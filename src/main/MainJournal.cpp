@@ -15,14 +15,14 @@
 void TFormMain::checkJournal()
 {
     // A backup or restore has the connection closed; the check would attach.
-    if (!DM || DM->ServiceRunning)
+    if (dm_.ServiceRunning)
         return;
     // While the database cannot be reached the check fails at every tick; the
     // user hears of it once, and again only after a check has succeeded.
     try {
-        if (DM->IsUpdated(QStringLiteral("Main")))
+        if (dm_.IsUpdated(QStringLiteral("Main")))
             letterBar->tlButtonUpdates->setEnabled(true);
-        if (DM->IsUpdated(QStringLiteral("Groups")))
+        if (dm_.IsUpdated(QStringLiteral("Groups")))
             letterBar->tlButtonUpdates->setEnabled(true);
         journalFailureReported_ = false;
     } catch (const dac::DbError& e) {
@@ -35,21 +35,21 @@ void TFormMain::checkJournal()
 
 void TFormMain::rereadContacts()
 {
-    if (DM->IBTrMain.inTransaction())
-        DM->IBTrMain.commit();
-    DM->TabMain.close();
-    DM->TabContactGroups.close();
-    DM->TabContactGroups.open();
-    DM->TabMain.open();
+    if (dm_.IBTrMain.inTransaction())
+        dm_.IBTrMain.commit();
+    dm_.TabMain.close();
+    dm_.TabContactGroups.close();
+    dm_.TabContactGroups.open();
+    dm_.TabMain.open();
     rebuildTree();
-    DM->LastJornalDate = Clock::today();
-    DM->LastJornalTime = Clock::timeOfDay();
+    dm_.LastJornalDate = Clock::today();
+    dm_.LastJornalTime = Clock::timeOfDay();
     letterBar->tlButtonUpdates->setEnabled(false);
 }
 
 void TFormMain::reconnect()
 {
-    DM->ReConnect();
+    dm_.ReConnect();
     rebuildTree();
     letterBar->tlButtonUpdates->setEnabled(false);
 }

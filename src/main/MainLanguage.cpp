@@ -78,10 +78,8 @@ void TFormMain::chooseLanguage(Language language)
 
 void TFormMain::translateGridTitles(const QString& code)
 {
-    if (!DM)
-        return;
     const IniFile titles(AppInfo::programFolder() + QStringLiteral("DBgrids.") + code);
-    for (dac::Table* table : DM->tables()) {
+    for (dac::Table* table : dm_.tables()) {
         const QString section = table->objectName();
         auto titleOf = [&](const QString& field) {
             const QString t = titles.readString(section, field, QString());
@@ -120,11 +118,11 @@ bool TFormMain::translateBuiltinGroups()
 {
     // Without a database there is no group to rename nor a tree to rebuild;
     // the language still reaches the windows.
-    if (!DM || !DM->IBPhones.connected())
+    if (!dm_.IBPhones.connected())
         return true;
     bool ok = true;
     if (LangFile) {
-        dac::Table& groups = DM->TabTreeLngSet;
+        dac::Table& groups = dm_.TabTreeLngSet;
         try {
             if (!groups.active())
                 groups.open();
@@ -143,18 +141,18 @@ bool TFormMain::translateBuiltinGroups()
                 field->setValue(name);
                 groups.post();
             }
-            if (DM->IBTrUpdate.inTransaction())
-                DM->IBTrUpdate.commit();
+            if (dm_.IBTrUpdate.inTransaction())
+                dm_.IBTrUpdate.commit();
             // The contacts' group column shows the new names too.
-            if (DM->TabContactGroups.active())
-                DM->TabContactGroups.refresh();
+            if (dm_.TabContactGroups.active())
+                dm_.TabContactGroups.refresh();
         } catch (const dac::DbError& e) {
             // Nothing half-renamed stays behind a lock held by this copy.
             try {
                 if (groups.editing())
                     groups.cancel();
-                if (DM->IBTrUpdate.inTransaction())
-                    DM->IBTrUpdate.rollback();
+                if (dm_.IBTrUpdate.inTransaction())
+                    dm_.IBTrUpdate.rollback();
             } catch (const dac::DbError&) {
             }
             Prompt::error(e.text());

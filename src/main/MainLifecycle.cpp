@@ -93,19 +93,17 @@ void TFormMain::firstShow()
         Prompt::exec(FormLanguageChoice);
     }
     restoreGridLayouts();
-    if (DM && DM->TabMain.active())
-        DM->TabMain.first();
+    if (dm_.TabMain.active())
+        dm_.TabMain.first();
 }
 
 void TFormMain::closeDatabase()
 {
     // One guard: a failing step ends the remaining ones, and the window closes.
     try {
-        if (DM) {
-            if (DM->IBTrMain.inTransaction())
-                DM->IBTrMain.commit();
-            DM->IBPhones.close();
-        }
+        if (dm_.IBTrMain.inTransaction())
+            dm_.IBTrMain.commit();
+        dm_.IBPhones.close();
         saveGridLayouts();
     } catch (...) {
     }
@@ -172,14 +170,12 @@ void TFormMain::previewKey(int key)
     if (key == Qt::Key_F1) {
         command("acHelp")->trigger();
     } else if (key == Qt::Key_Space) {
-        if (DM) {
-            // Read away from the window's thread, once, with no filter.
-            dac::Table& t = DM->TabMain;
-            dac::Reader::TableView view = dac::Reader::viewOf(t);
-            view.filtered = false;
-            view.filter.clear();
-            dac::Reader::reread(t, view, [](const dac::DbError& e) { Prompt::error(e.text()); });
-        }
+        // Read away from the window's thread, once, with no filter.
+        dac::Table& t = dm_.TabMain;
+        dac::Reader::TableView view = dac::Reader::viewOf(t);
+        view.filtered = false;
+        view.filter.clear();
+        dac::Reader::reread(t, view, [](const dac::DbError& e) { Prompt::error(e.text()); });
         letterBar->ToolButtonAll->setChecked(true);
     }
 }
@@ -237,7 +233,7 @@ void TFormMain::dial()
     }
     // The chooser is built afresh for the current contact.
     delete FormSelectPhone;
-    FormSelectPhone = new TFormSelectPhone(this);
+    FormSelectPhone = new TFormSelectPhone(dm_.TabMain, this);
     Prompt::exec(FormSelectPhone);
 }
 

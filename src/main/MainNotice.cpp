@@ -54,18 +54,18 @@ QTreeWidgetItem* findGroup(QTreeWidget* tree, int group)
 
 void TFormMain::changeNoticed(int foreignChanges)
 {
-    if (foreignChanges <= 0 || !DM)
+    if (foreignChanges <= 0)
         return;
-    if (DM->RefreshOnNotice && refreshInPlace())
+    if (dm_.RefreshOnNotice && refreshInPlace())
         return;
     letterBar->tlButtonUpdates->setEnabled(true);
 }
 
 bool TFormMain::refreshInPlace()
 {
-    if (!DM || DM->ServiceRunning || DM->connectionLost() || QApplication::activeModalWidget())
+    if (dm_.ServiceRunning || dm_.connectionLost() || QApplication::activeModalWidget())
         return false;
-    for (dac::Table* t : DM->tables())
+    for (dac::Table* t : dm_.tables())
         if (t->active() && t->state() != dac::Dataset::State::Browse)
             return false;
 
@@ -80,17 +80,17 @@ bool TFormMain::refreshInPlace()
         scrolls.append({g, g->verticalScrollBar()->value(), g->horizontalScrollBar()->value()});
 
     try {
-        const QStringList groupsBefore = groupRows(DM->TabContactGroups);
+        const QStringList groupsBefore = groupRows(dm_.TabContactGroups);
         // Each list is read again where it stands: its sort and filter stay,
         // and so does its current row where it still exists.
-        for (dac::Table* t : {&DM->TabContactGroups, &DM->TabMain, &DM->TabScheduler,
-                              &DM->TabBusinessLine, &DM->TabOrgRightForm, &DM->TabJobPost})
+        for (dac::Table* t : {&dm_.TabContactGroups, &dm_.TabMain, &dm_.TabScheduler,
+                              &dm_.TabBusinessLine, &dm_.TabOrgRightForm, &dm_.TabJobPost})
             if (t->active())
                 t->refresh();
-        if (groupRows(DM->TabContactGroups) != groupsBefore) {
+        if (groupRows(dm_.TabContactGroups) != groupsBefore) {
             // The tree is built anew with the chosen group chosen again; the
             // contacts' filter is not touched.
-            const int group = DM->CurrentGroup;
+            const int group = dm_.CurrentGroup;
             const QSignalBlocker block(groupTree);
             rebuildTree();
             if (QTreeWidgetItem* node = findGroup(groupTree, group))
@@ -103,7 +103,7 @@ bool TFormMain::refreshInPlace()
         s.grid->verticalScrollBar()->setValue(s.vertical);
         s.grid->horizontalScrollBar()->setValue(s.horizontal);
     }
-    DM->LastJornalDate = Clock::today();
-    DM->LastJornalTime = Clock::timeOfDay();
+    dm_.LastJornalDate = Clock::today();
+    dm_.LastJornalTime = Clock::timeOfDay();
     return true;
 }

@@ -30,8 +30,7 @@ void TFormMain::printList()
 void TFormMain::printLabels()
 {
     followActivePage();
-    if (DM)
-        LabelPrint::run(*DM, currentGrid_, this);
+    LabelPrint::run(dm_, currentGrid_, this);
 }
 
 void TFormMain::showExport()

@@ -14,7 +14,7 @@
 
 void TFormMain::addContact()
 {
-    dac::Table& t = DM->TabMain;
+    dac::Table& t = dm_.TabMain;
     if (!t.active())
         t.open();
     t.insert(); // its key and the tree's chosen group come with the new row
@@ -27,13 +27,13 @@ void TFormMain::deleteContact()
     if (Prompt::question(AppInfo::title(),
                          GetMiscText(QStringLiteral("M002"), QStringLiteral("M002")),
                          Prompt::Yes | Prompt::No) == Prompt::Yes)
-        DM->TabMain.deleteRecord();
+        dm_.TabMain.deleteRecord();
 }
 
 void TFormMain::deleteContactUnasked()
 {
     try {
-        dac::Table& t = DM->TabMain;
+        dac::Table& t = dm_.TabMain;
         if (!t.active())
             t.open();
         t.deleteRecord();
@@ -44,7 +44,7 @@ void TFormMain::deleteContactUnasked()
 void TFormMain::showAllContacts()
 {
     try {
-        dac::Table& t = DM->TabMain;
+        dac::Table& t = dm_.TabMain;
         dac::Reader::TableView view = dac::Reader::viewOf(t);
         view.filtered = false;
         dac::Reader::reread(t, view);
@@ -64,7 +64,7 @@ void TFormMain::searchByLetter()
     // still running. Every failure is swallowed and leaves the list as it was.
     try {
         const QString caption = letterBar->downCaption();
-        dac::Table& t = DM->TabMain;
+        dac::Table& t = dm_.TabMain;
         dac::Reader::TableView view = dac::Reader::viewOf(t);
         view.filtered = caption.size() <= 1;
         view.filter = view.filtered ? SearchConditions::letterCondition(caption) : QString();

@@ -42,7 +42,7 @@ struct SignalBlock
 void TFormMain::loadLevel(QTreeWidgetItem* node)
 {
     const int parent = groupOf(node);
-    dac::Query& q = DM->IBQueryDBTree;
+    dac::Query& q = dm_.IBQueryDBTree;
     q.close();
     q.params.setValue(QStringLiteral("ParentGroupID"), parent);
     q.open();
@@ -109,11 +109,11 @@ void TFormMain::treeSelectionSettled()
 
 void TFormMain::chooseGroup(QTreeWidgetItem* node)
 {
-    if (!node || !DM)
+    if (!node)
         return;
     const int group = groupOf(node);
-    DM->CurrentGroup = group;
-    dac::Table& t = DM->TabMain;
+    dm_.CurrentGroup = group;
+    dac::Table& t = dm_.TabMain;
     dac::Reader::TableView view = dac::Reader::viewOf(t);
     if (group == 1) {
         view.filtered = false;
@@ -158,7 +158,7 @@ void TFormMain::addGroup()
     QString name;
     if (!Prompt::input(misc("M022"), misc("M023"), name))
         return;
-    dac::Table& g = DM->TabContactGroups;
+    dac::Table& g = dm_.TabContactGroups;
     if (!g.active())
         g.open();
     g.insert();
@@ -205,7 +205,7 @@ void TFormMain::deleteGroup()
                          Prompt::Yes | Prompt::No | Prompt::Cancel) != Prompt::Yes)
         return;
     delete target; // the node and every node below it
-    dac::Table& g = DM->TabContactGroups;
+    dac::Table& g = dm_.TabContactGroups;
     if (!g.active())
         g.open();
     if (g.locate(QStringLiteral("GR_NUM"), group))
@@ -222,7 +222,7 @@ void TFormMain::renameGroup()
     QString name = target->text(0);
     // On Cancel the old name stays in the box and is stored again.
     Prompt::input(misc("M022"), misc("M028") + QLatin1Char(' ') + name + QLatin1Char('?'), name);
-    dac::Table& g = DM->TabContactGroups;
+    dac::Table& g = dm_.TabContactGroups;
     if (!g.active())
         g.open();
     if (!g.locate(QStringLiteral("GR_NUM"), groupOf(target)))
@@ -242,9 +242,9 @@ void TFormMain::renameGroup()
 
 void TFormMain::groupEdited(QTreeWidgetItem* node, const QString& label)
 {
-    if (!node || !DM)
+    if (!node)
         return;
-    dac::Table& g = DM->TabContactGroups;
+    dac::Table& g = dm_.TabContactGroups;
     try {
         if (!g.active())
             g.open();

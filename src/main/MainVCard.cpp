@@ -26,11 +26,9 @@ void TFormMain::exportAllVCards()
 
 void TFormMain::exportVCards(int scope)
 {
-    if (!DM)
-        return;
     VCardExchange::Selection selection;
     selection.scope = VCardExchange::Selection::Scope(scope);
-    selection.group = DM->CurrentGroup > 0 ? DM->CurrentGroup : 1;
+    selection.group = dm_.CurrentGroup > 0 ? dm_.CurrentGroup : 1;
     if (selection.scope == VCardExchange::Selection::Scope::Selected) {
         // The rows selected in the list shown, or its current row.
         followActivePage();
@@ -50,11 +48,11 @@ void TFormMain::exportVCards(int scope)
         if (selection.keys.isEmpty())
             return;
     }
-    VCardExchange::exportContacts(*DM, selection, this);
+    VCardExchange::exportContacts(dm_, selection, this);
 }
 
 void TFormMain::importVCards()
 {
-    if (DM && VCardExchange::importContacts(*DM, this))
+    if (VCardExchange::importContacts(dm_, this))
         rereadContacts(); // the new contacts and groups shown
 }

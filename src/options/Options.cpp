@@ -1,6 +1,6 @@
 #include "options/Options.h"
 
-#include "data/DMUnit.h"
+#include "data/Settings.h"
 #include "platform/AppInfo.h"
 #include "platform/CredentialStore.h"
 #include "platform/IniFile.h"
@@ -38,7 +38,8 @@ QLineEdit* lineEdit(QWidget* parent, const char* name)
 }
 } // namespace
 
-TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent)
+TFormOptions::TFormOptions(Settings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Настройка"));
@@ -139,13 +140,15 @@ void TFormOptions::showSettings()
 void TFormOptions::showConnection()
 {
     const IniFile ini(settingsFile());
-    serverBox->setText(ini.readString(kDataBase, QStringLiteral("Server"), TDM::wrongSetting()));
-    databaseBox->setText(ini.readString(kDataBase, QStringLiteral("db"), TDM::wrongSetting()));
-    userBox->setText(ini.readString(kDataBase, QStringLiteral("user"), TDM::wrongSetting()));
+    serverBox->setText(
+        ini.readString(kDataBase, QStringLiteral("Server"), Settings::wrongSetting()));
+    databaseBox->setText(ini.readString(kDataBase, QStringLiteral("db"), Settings::wrongSetting()));
+    userBox->setText(ini.readString(kDataBase, QStringLiteral("user"), Settings::wrongSetting()));
     const std::optional<QString> saved =
         CredentialStore::store().read(CredentialStore::entryFor(settingsFile()));
     passwordBox->setText(
-        saved ? *saved : ini.readString(kDataBase, QStringLiteral("pass"), TDM::wrongSettingAlt()));
+        saved ? *saved
+              : ini.readString(kDataBase, QStringLiteral("pass"), Settings::wrongSettingAlt()));
     loginPromptBox->setCurrentIndex(ini.readBool(kDataBase, QStringLiteral("Promt"), true) ? 0 : 1);
     refreshOnNoticeBox->setChecked(
         ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false));
@@ -162,8 +165,7 @@ void TFormOptions::saveConnection()
     // Takes effect at once; the file gets the line only once it is turned on.
     const QString options = QStringLiteral("Options");
     const QString refresh = QStringLiteral("RefreshOnNotice");
-    if (DM)
-        DM->RefreshOnNotice = refreshOnNoticeBox->isChecked();
+    settings_.refreshOnNotice = refreshOnNoticeBox->isChecked();
     if (refreshOnNoticeBox->isChecked() || ini.valueExists(options, refresh))
         written = ini.writeBool(options, refresh, refreshOnNoticeBox->isChecked()) && written;
     if (!written)

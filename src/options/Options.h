@@ -7,6 +7,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
+class Settings;
 
 // The Options dialog "Настройка": the connection settings of Phones.ini (the
 // first page) and the grid columns (the second, hidden page). Settings take
@@ -15,7 +16,8 @@ class TFormOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormOptions(QWidget* parent = nullptr);
+    // Changes take effect in `settings` as they are saved.
+    explicit TFormOptions(Settings& settings, QWidget* parent = nullptr);
     ~TFormOptions() override;
 
 protected:
@@ -32,6 +34,7 @@ private:
     void saveBirthdayOptions();
     QGroupBox* createBirthdayGroup();
 
+    Settings& settings_;
     QLineEdit* serverBox;
     QLineEdit* databaseBox;
     QLineEdit* userBox;

@@ -1,6 +1,6 @@
 #include "output/ExportU.h"
 
-#include "data/DMUnit.h"
+#include "dataaccess/Query.h"
 #include "formats/MailCsv.h"
 #include "lang/Texts.h"
 #include "output/LongWork.h"
@@ -17,7 +17,7 @@
 
 TFormExport* FormExport = nullptr;
 
-TFormExport::TFormExport(QWidget* parent) : QDialog(parent)
+TFormExport::TFormExport(dac::Query& query, QWidget* parent) : QDialog(parent), query_(query)
 {
     setObjectName(QStringLiteral("FormExport"));
     setWindowTitle(QStringLiteral("FormExport"));
@@ -67,8 +67,8 @@ void TFormExport::exportContacts()
     bool written = false;
     bool cancelled = false;
     try {
-        if (!path.isEmpty() && DM) {
-            dac::Query& q = DM->IBQueryExport;
+        if (!path.isEmpty()) {
+            dac::Query& q = query_;
             q.sql = MailCsv::exportSql();
             if (q.active())
                 q.close();

@@ -1,6 +1,7 @@
 #include "scheduler/Reminders.h"
 
-#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "dataaccess/Query.h"
 
 #include <QTime>
 
@@ -9,7 +10,10 @@ const QDate kEpoch(2000, 1, 1);
 constexpr qint64 kDay = 24 * 60;
 } // namespace
 
-ReminderCheck::ReminderCheck(const QDateTime& start) : checkedUpTo_(minuteOf(start)) {}
+ReminderCheck::ReminderCheck(dac::Query& reminders, const QDateTime& start)
+    : reminders_(reminders), checkedUpTo_(minuteOf(start))
+{
+}
 
 qint64 ReminderCheck::minuteNumber(const QDateTime& t)
 {
@@ -41,7 +45,7 @@ std::vector<Reminder> ReminderCheck::due(const QDateTime& now)
     if (upTo <= checkedUpTo_)
         return {};
 
-    dac::Query& q = DM->IBQReminders;
+    dac::Query& q = reminders_;
     q.close();
     q.params.setValue(QStringLiteral("first"), minuteNumber(checkedUpTo_) + 1);
     q.params.setValue(QStringLiteral("upto"), minuteNumber(upTo));

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace dac {
+class Query;
+}
+
 // One task whose reminder has come, as its reminder window shows it.
 struct Reminder
 {
@@ -28,9 +32,10 @@ struct Reminder
 class ReminderCheck
 {
 public:
-    explicit ReminderCheck(const QDateTime& start);
+    // `reminders` is the task store's reminder query.
+    explicit ReminderCheck(dac::Query& reminders, const QDateTime& start);
 
-    // Reads the tasks through the data module's own reminder query, whatever
+    // Reads the tasks through the reminder query of their own, whatever
     // filter the task table has and without touching its current row or a
     // pending edit. A database error leaves the previous check where it was,
     // so the next check covers these minutes too.
@@ -47,6 +52,7 @@ public:
     static QDateTime fromMinuteNumber(qint64 minutes);
 
 private:
+    dac::Query& reminders_;
     QDateTime checkedUpTo_;
 };
 

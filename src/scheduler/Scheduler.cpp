@@ -75,7 +75,7 @@ QStringList numbers(int from, int to, int step)
 
 } // namespace
 
-TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
+TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("FormScheduler"));
     setWindowTitle(QStringLiteral("Планировщик"));
@@ -121,11 +121,11 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     auto* addTask = new QAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
                                 QStringLiteral("Добавить"), this);
     addTask->setObjectName(QStringLiteral("acSchedulerAdd"));
-    connect(addTask, &QAction::triggered, this, [] { SchedulerAddExecute(); });
+    connect(addTask, &QAction::triggered, this, [this] { SchedulerAddExecute(dm_.tasks()); });
     auto* editTask = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                  QStringLiteral("Редактировать"), this);
     editTask->setObjectName(QStringLiteral("acSchedulerEdit"));
-    connect(editTask, &QAction::triggered, this, [] { SchedulerEditExecute(); });
+    connect(editTask, &QAction::triggered, this, [this] { SchedulerEditExecute(dm_.tasks()); });
     speedItem("SpeedItem6", addTask);
     speedItem("SpeedItem7", editTask);
     speedItem("SpeedItem8", deleteAction);
@@ -141,7 +141,7 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     scroller->setWidget(commandBar);
 
     // The task grid, editable in place, with the hour and minute pick lists.
-    taskGrid = new TDBGridEh(QStringLiteral("DBGridEh1"), &DM->TabScheduler, taskColumns(), this);
+    taskGrid = new TDBGridEh(QStringLiteral("DBGridEh1"), &dm_.TabScheduler, taskColumns(), this);
     taskGrid->setEditable(true);
     // A double click opens the task editor; typing or F2 edits the cell.
     taskGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -155,7 +155,7 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     buttonPanel->setObjectName(QStringLiteral("Panel1"));
     buttonPanel->setFixedHeight(41);
     auto* navigator =
-        new TDBNavigator(QStringLiteral("DBNavigator1"), &DM->dsScheduler, buttonPanel);
+        new TDBNavigator(QStringLiteral("DBNavigator1"), &dm_.dsScheduler, buttonPanel);
     for (auto b : {TDBNavigator::Insert, TDBNavigator::Delete, TDBNavigator::Edit})
         navigator->button(b)->hide();
     const auto [okButton, cancelButton] = FormHelpers::addOkCancelStrip(buttonPanel, navigator);
@@ -174,7 +174,8 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     connect(okButton, &QPushButton::clicked, this, &TFormScheduler::saveAndClose);
     connect(cancelButton, &QPushButton::clicked, this, &TFormScheduler::cancelAndClose);
     // A double click opens the task editor.
-    connect(taskGrid, &TDBGridEh::gridDblClick, this, [] { SchedulerEditExecute(); });
+    connect(taskGrid, &TDBGridEh::gridDblClick, this,
+            [this] { SchedulerEditExecute(dm_.tasks()); });
 
     // FormCreate: the picker shows today, and no filter is applied.
     datePicker->setDate(Clock::today());
@@ -189,7 +190,7 @@ TFormScheduler::TFormScheduler(QWidget* parent) : QDialog(parent)
     placement = std::make_unique<FormStorage>(this, QStringLiteral("TFormScheduler"));
 
     // The reminder check runs from now until the window is destroyed.
-    check_ = std::make_unique<ReminderCheck>(Clock::now());
+    check_ = std::make_unique<ReminderCheck>(dm_.IBQReminders, Clock::now());
     birthdays_ = std::make_unique<BirthdayCheck>();
     auto* checkTimer = new QTimer(this);
     checkTimer->setObjectName(QStringLiteral("TimerScheduler"));
@@ -233,17 +234,17 @@ void TFormScheduler::runBirthdayCheck()
 
 void TFormScheduler::checkBirthdays()
 {
-    if (!DM || !DM->IBPhones.connected())
+    if (!dm_.IBPhones.connected())
         return;
     const QDate today = Clock::today();
-    const BirthdayCheck::Result r = birthdays_->check(*DM, today, DM->settingsFile());
+    const BirthdayCheck::Result r = birthdays_->check(dm_, today, dm_.settingsFile());
     if (r.list && FormBirthdays)
         FormBirthdays->showList(*r.list, today);
     for (const Birthday& b : r.remind) {
         auto* w = new TFormMessage;
         showBirthday(*w, b);
         showReminderWindow(w);
-        Launcher::playSound(soundFile());
+        Launcher::playSound(soundFile(dm_.OnTaskSound));
     }
 }
 
@@ -251,11 +252,11 @@ void TFormScheduler::checkReminders()
 {
     // Without a database there is nothing to check; the minutes are caught up
     // once it is back.
-    if (!DM || !DM->IBPhones.connected())
+    if (!dm_.IBPhones.connected())
         return;
     for (const Reminder& r : check_->due(Clock::now())) {
         openReminder(r);
-        Launcher::playSound(soundFile());
+        Launcher::playSound(soundFile(dm_.OnTaskSound));
     }
 }
 
@@ -288,10 +289,10 @@ QList<TFormMessage*> TFormScheduler::reminderWindows() const
     return out;
 }
 
-QString TFormScheduler::soundFile()
+QString TFormScheduler::soundFile(const QString& onTaskSound)
 {
     const QString folder = AppInfo::programFolder();
-    const QString chosen = DM ? DM->OnTaskSound.trimmed() : QString();
+    const QString chosen = onTaskSound.trimmed();
     if (chosen.isEmpty())
         return folder + QStringLiteral("Sounds/Notify.wav");
     return QDir::isAbsolutePath(chosen) ? chosen : folder + chosen;
@@ -316,8 +317,8 @@ void TFormScheduler::showEvent(QShowEvent* event)
 
 void TFormScheduler::showTasks()
 {
-    if (!DM->TabScheduler.active())
-        DM->TabScheduler.open();
+    if (!dm_.TabScheduler.active())
+        dm_.TabScheduler.open();
     const IniFile ini(gridIni());
     GridLayout layout = taskGrid->layout();
     restoreGridLayout(layout, ini, QString::fromLatin1(kGridSection));
@@ -350,12 +351,12 @@ void TFormScheduler::showTasksOfDate()
     // The date goes in as an ISO literal, which the server reads the same way
     // whatever the system's date format.
     const QString date = datePicker->date().toString(QStringLiteral("yyyy-MM-dd"));
-    DM->TabScheduler.applyFilter(QStringLiteral("\"ContactDate\" = '%1'").arg(date));
+    dm_.TabScheduler.applyFilter(QStringLiteral("\"ContactDate\" = '%1'").arg(date));
 }
 
 void TFormScheduler::deleteTask()
 {
-    dac::Table& t = DM->TabScheduler;
+    dac::Table& t = dm_.TabScheduler;
     if (!t.active() || t.isEmpty())
         return;
     if (Prompt::question(AppInfo::title(),
@@ -367,7 +368,7 @@ void TFormScheduler::deleteTask()
 void TFormScheduler::findTasks()
 {
     if (!FormSchSearch)
-        FormSchSearch = new TFormSchSearch(this);
+        FormSchSearch = new TFormSchSearch(dm_.TabScheduler, this);
     Prompt::exec(FormSchSearch);
 }
 
@@ -383,12 +384,12 @@ void TFormScheduler::exportTasks()
 
 void TFormScheduler::saveAndClose()
 {
-    postPendingTask();
+    postPendingTask(dm_.tasks());
     accept();
 }
 
 void TFormScheduler::cancelAndClose()
 {
-    cancelPendingTask();
+    cancelPendingTask(dm_.tasks());
     reject();
 }

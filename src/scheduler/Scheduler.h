@@ -11,6 +11,7 @@ class QDateEdit;
 class BirthdayCheck;
 class ReminderCheck;
 class TDBGridEh;
+class TDM;
 class TFormMessage;
 struct Reminder;
 
@@ -21,7 +22,7 @@ class TFormScheduler : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormScheduler(QWidget* parent = nullptr);
+    explicit TFormScheduler(TDM& dm, QWidget* parent = nullptr);
     ~TFormScheduler() override;
 
     // One check over every task: a reminder window and the sound for each task
@@ -35,9 +36,9 @@ public:
     // The reminder windows the checks opened that are still open.
     QList<TFormMessage*> reminderWindows() const;
 
-    // The sound file the reminders play: OnTaskSound of the settings when set
-    // (a relative name against the program folder), else Sounds/Notify.wav.
-    static QString soundFile();
+    // The sound file the reminders play: `onTaskSound` of the settings when
+    // set (a relative name against the program folder), else Sounds/Notify.wav.
+    static QString soundFile(const QString& onTaskSound);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +64,7 @@ private:
 
     // The date picker that narrows the grid to one date, and the task grid,
     // bound to the data module's task table.
+    TDM& dm_;
     QDateEdit* datePicker;
     TDBGridEh* taskGrid;
     std::unique_ptr<ReminderCheck> check_;

@@ -1,6 +1,6 @@
 #include "scheduler/SchedulerEdit.h"
 
-#include "data/DMUnit.h"
+#include "data/TaskStore.h"
 #include "dataaccess/DbError.h"
 #include "platform/Prompt.h"
 #include "ui/DBControls.h"
@@ -39,13 +39,14 @@ public:
 
 } // namespace
 
-TFormSchedulerEdit::TFormSchedulerEdit(QWidget* parent) : QDialog(parent)
+TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
+    : QDialog(parent), tasks_(tasks)
 {
     setObjectName(QStringLiteral("FormSchedulerEdit"));
     setWindowTitle(QStringLiteral("Задача"));
     setSizeGripEnabled(true);
     setGeometry(330, 109, 427, 419);
-    dac::DataSource* src = &DM->dsScheduler;
+    dac::DataSource* src = &tasks_.source;
 
     auto* picturePanel = new QFrame(this);
     picturePanel->setObjectName(QStringLiteral("Panel2"));
@@ -165,19 +166,19 @@ void TFormSchedulerEdit::keyPressEvent(QKeyEvent* event)
 
 void TFormSchedulerEdit::saveAndClose()
 {
-    postPendingTask();
+    postPendingTask(tasks_);
     accept();
 }
 
 void TFormSchedulerEdit::cancelAndClose()
 {
-    cancelPendingTask();
+    cancelPendingTask(tasks_);
     reject();
 }
 
-void postPendingTask()
+void postPendingTask(TaskStore& tasks)
 {
-    dac::Table& t = DM->TabScheduler;
+    dac::Table& t = tasks.table;
     try {
         if (t.editing())
             t.post();
@@ -186,17 +187,17 @@ void postPendingTask()
     }
 }
 
-void cancelPendingTask()
+void cancelPendingTask(TaskStore& tasks)
 {
     try {
-        DM->TabScheduler.cancel();
+        tasks.table.cancel();
     } catch (...) {
     }
 }
 
-void SchedulerAddExecute()
+void SchedulerAddExecute(TaskStore& tasks)
 {
-    dac::Table& t = DM->TabScheduler;
+    dac::Table& t = tasks.table;
     if (!t.active())
         t.open();
     t.insert(); // the new task takes its key with the new row
@@ -204,9 +205,9 @@ void SchedulerAddExecute()
         Prompt::exec(FormSchedulerEdit);
 }
 
-void SchedulerEditExecute()
+void SchedulerEditExecute(TaskStore& tasks)
 {
-    dac::Table& t = DM->TabScheduler;
+    dac::Table& t = tasks.table;
     if (!t.active())
         t.open();
     if (FormSchedulerEdit)

@@ -2,12 +2,14 @@
 
 #include <QDialog>
 
-// The task editor: one task of the task table in labelled boxes.
+class TaskStore;
+
+// The task editor: the current task of the task table in labelled boxes.
 class TFormSchedulerEdit : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormSchedulerEdit(QWidget* parent = nullptr);
+    explicit TFormSchedulerEdit(TaskStore& tasks, QWidget* parent = nullptr);
     ~TFormSchedulerEdit() override;
 
 protected:
@@ -17,17 +19,19 @@ private:
     // "&Ok" stores the task, "Отмена" drops the change.
     void saveAndClose();
     void cancelAndClose();
+
+    TaskStore& tasks_;
 };
 
 extern TFormSchedulerEdit* FormSchedulerEdit;
 
 // The main window's task commands, also on the scheduler window's bar: a new
 // task in the task editor, and the current task in the task editor.
-void SchedulerAddExecute();
-void SchedulerEditExecute();
+void SchedulerAddExecute(TaskStore& tasks);
+void SchedulerEditExecute(TaskStore& tasks);
 
 // Ends a pending addition or change of the task table by storing it; a store
 // the database refuses is reported and the change stays pending.
-void postPendingTask();
+void postPendingTask(TaskStore& tasks);
 // Discards a pending addition or change of the task table, ignoring errors.
-void cancelPendingTask();
+void cancelPendingTask(TaskStore& tasks);

@@ -1,7 +1,8 @@
 #include "search/SSearch2.h"
 
-#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
 #include "dataaccess/Reader.h"
+#include "dataaccess/Table.h"
 #include "search/SearchConditions.h"
 #include "ui/TApplication.h"
 
@@ -9,8 +10,8 @@
 
 TFormSchSearch* FormSchSearch = nullptr;
 
-TFormSchSearch::TFormSchSearch(QWidget* parent)
-    : TSearchDialog(QStringLiteral("FormSchSearch"), parent)
+TFormSchSearch::TFormSchSearch(dac::Table& tasks, QWidget* parent)
+    : TSearchDialog(QStringLiteral("FormSchSearch"), parent), tasks_(tasks)
 {
 }
 
@@ -22,7 +23,7 @@ TFormSchSearch::~TFormSchSearch()
 
 void TFormSchSearch::search()
 {
-    dac::Table& t = DM->TabScheduler;
+    dac::Table& t = tasks_;
     const QString condition = SearchConditions::taskCondition(t, textBox()->text());
     // Read away from the window's thread; the dialog closes at once and a
     // condition the database refuses is reported when the answer comes.

@@ -1,7 +1,8 @@
 #include "search/Search2.h"
 
-#include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
 #include "dataaccess/Reader.h"
+#include "dataaccess/Table.h"
 #include "search/SearchConditions.h"
 #include "ui/TApplication.h"
 
@@ -9,7 +10,10 @@
 
 TFormSearch* FormSearch = nullptr;
 
-TFormSearch::TFormSearch(QWidget* parent) : TSearchDialog(QStringLiteral("FormSearch"), parent) {}
+TFormSearch::TFormSearch(dac::Table& contacts, QWidget* parent)
+    : TSearchDialog(QStringLiteral("FormSearch"), parent), contacts_(contacts)
+{
+}
 
 TFormSearch::~TFormSearch()
 {
@@ -25,7 +29,7 @@ void TFormSearch::prepareShow()
 
 void TFormSearch::search()
 {
-    dac::Table& t = DM->TabMain;
+    dac::Table& t = contacts_;
     const QString condition = SearchConditions::contactCondition(t, textBox()->text());
     // Read away from the window's thread; the dialog closes at once and a
     // condition the database refuses is reported when the answer comes.

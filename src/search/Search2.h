@@ -2,15 +2,22 @@
 
 #include "search/SearchDialog.h"
 
+namespace dac {
+class Table;
+}
+
 // The contact search: the typed text in any text field, in any letter case.
 class TFormSearch : public TSearchDialog
 {
     Q_OBJECT
 public:
-    explicit TFormSearch(QWidget* parent = nullptr);
+    // Searches `contacts`.
+    explicit TFormSearch(dac::Table& contacts, QWidget* parent = nullptr);
     ~TFormSearch() override;
 
 private:
+    dac::Table& contacts_;
+
     void search() override;
     void prepareShow() override;
 };

@@ -1,6 +1,7 @@
 #include "tools/Tools.h"
 
-#include "data/DMUnit.h"
+#include "data/Maintenance.h"
+#include "data/Settings.h"
 #include "dataaccess/DbError.h"
 #include "lang/Texts.h"
 #include "platform/AppInfo.h"
@@ -63,7 +64,8 @@ QString message(const QString& key, const QString& fallback)
 
 } // namespace
 
-TFormTools::TFormTools(QWidget* parent) : QDialog(parent)
+TFormTools::TFormTools(Maintenance& maintenance, const Settings& settings, QWidget* parent)
+    : QDialog(parent), maintenance_(maintenance), settings_(settings)
 {
     setObjectName(QStringLiteral("FormTools"));
     setWindowTitle(QStringLiteral("Tools"));
@@ -208,7 +210,7 @@ void TFormTools::backUp()
     }
     setBusy(true, message(QStringLiteral("M1209"), QStringLiteral("Backing up...")));
     try {
-        DM->BackupDatabase(database, backupFile, [this](const QString& l) { showOutput(l); });
+        maintenance_.backup(database, backupFile, [this](const QString& l) { showOutput(l); });
     } catch (const dac::DbError& e) {
         setBusy(false, QString());
         Prompt::show(message(QStringLiteral("M1203"), QStringLiteral("The backup failed.\n%1"))
@@ -219,7 +221,7 @@ void TFormTools::backUp()
     setBusy(false, QString());
     // The backup file is on this computer unless a server wrote it.
     const QFileInfo written(backupFile);
-    if (DM->DBServer.isEmpty() || written.exists())
+    if (settings_.server.isEmpty() || written.exists())
         Prompt::show(message(QStringLiteral("M1201"),
                              QStringLiteral("The backup is complete: %1 (%2 bytes)."))
                          .arg(backupFile, QLocale().toString(written.size())),
@@ -240,7 +242,7 @@ void TFormTools::restore()
                      Prompt::Icon::Warning);
         return;
     }
-    if (DM->IsOwnDatabase(database)) {
+    if (maintenance_.isOwnDatabase(database)) {
         Prompt::show(message(QStringLiteral("M1205"),
                              QStringLiteral("The database %1 is the one this program is working "
                                             "with and cannot be replaced while it is open. "
@@ -249,7 +251,7 @@ void TFormTools::restore()
                      Prompt::Icon::Warning);
         return;
     }
-    if (DM->DatabaseExists(database)) {
+    if (maintenance_.databaseExists(database)) {
         // Replacing is destructive: No is the default answer.
         Prompt::Message m;
         m.caption = AppInfo::title();
@@ -265,7 +267,7 @@ void TFormTools::restore()
     }
     setBusy(true, message(QStringLiteral("M1210"), QStringLiteral("Restoring...")));
     try {
-        DM->RestoreDatabase(backupFile, database, [this](const QString& l) { showOutput(l); });
+        maintenance_.restore(backupFile, database, [this](const QString& l) { showOutput(l); });
     } catch (const dac::DbError& e) {
         setBusy(false, QString());
         Prompt::show(message(QStringLiteral("M1208"), QStringLiteral("The restore failed.\n%1"))

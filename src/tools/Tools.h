@@ -6,6 +6,8 @@ class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class Maintenance;
+class Settings;
 class TFilenameEdit;
 
 // The tools window "Tools": the backup of the database into a backup file and
@@ -14,7 +16,9 @@ class TFormTools : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormTools(QWidget* parent = nullptr);
+    // Backs up and restores through `maintenance`; `settings` tells whether
+    // a server writes the backup.
+    TFormTools(Maintenance& maintenance, const Settings& settings, QWidget* parent = nullptr);
     ~TFormTools() override;
 
 protected:
@@ -34,6 +38,8 @@ private:
 
     // Backup page: the database to back up and the backup file; restore
     // page: the database to create or replace and the backup file.
+    Maintenance& maintenance_;
+    const Settings& settings_;
     TFilenameEdit* backupDatabaseBox;
     TFilenameEdit* backupFileBox;
     TFilenameEdit* restoreDatabaseBox;
