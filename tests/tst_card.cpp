@@ -336,7 +336,7 @@ void TestCard::pickingFromABook()
     card_->show();
     auto* post = box<TDBComboEdit>("RxDBComboEdit4");
     QString caption;
-    prompts_->onExec = [&caption](QObject* window) -> int {
+    prompts_->onExec = [this, &caption](QObject* window) -> int {
         auto* picker = qobject_cast<TFormRefBookUse*>(window);
         picker->show();
         caption = picker->windowTitle();
@@ -366,7 +366,7 @@ void TestCard::pickingNothingChangesNothing()
     QVERIFY(post->text().isEmpty());
     QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
     // An entry with empty text picks nothing.
-    prompts_->onExec = [](QObject* window) {
+    prompts_->onExec = [this](QObject* window) {
         auto* picker = qobject_cast<TFormRefBookUse*>(window);
         picker->show();
         dm_->TabJobPost.locate("Jp_num", 2);
@@ -379,7 +379,7 @@ void TestCard::pickingNothingChangesNothing()
 
 void TestCard::bookEditorAddsEntries()
 {
-    prompts_->onExec = [](QObject* window) {
+    prompts_->onExec = [this](QObject* window) {
         auto* editor = qobject_cast<TFormReferenceBook*>(window);
         editor->show();
         child<TDBNavigator>(editor, "DBNavigator1")->click(TDBNavigator::Insert);

@@ -2,6 +2,7 @@
 
 #include "card/RefBookUse.h"
 #include "comm/servis.h"
+#include "contact/MainColumns.h"
 #include "data/DMUnit.h"
 #include "dataaccess/DbError.h"
 #include "lang/Texts.h"
@@ -185,7 +186,7 @@ void TFormEdit::loadPhoto()
 {
     photo->clear();
     dac::Field* link =
-        dm_.TabMain.active() ? dm_.TabMain.findField(QStringLiteral("FOTOLINK")) : nullptr;
+        dm_.TabMain.active() ? dm_.TabMain.findField(MainCol::name(MainCol::FOTOLINK)) : nullptr;
     const QString path = link && dm_.TabMain.recNo() >= 0 ? link->asString() : QString();
     const QString kind = QFileInfo(path).suffix().toLower();
     if (path.isEmpty() || !kPictureKinds.contains(kind))
@@ -225,7 +226,7 @@ void TFormEdit::choosePhoto()
         dac::Table& t = dm_.TabMain;
         if (!t.editing())
             t.edit();
-        t.fieldByName(QStringLiteral("FOTOLINK"))->setValue(request.path);
+        t.fieldByName(MainCol::name(MainCol::FOTOLINK))->setValue(request.path);
         loadPhoto();
     } catch (...) {
     }
@@ -237,7 +238,7 @@ void TFormEdit::removePhoto()
     dac::Table& t = dm_.TabMain;
     if (!t.editing())
         t.edit();
-    t.fieldByName(QStringLiteral("FOTOLINK"))->setValue(QString());
+    t.fieldByName(MainCol::name(MainCol::FOTOLINK))->setValue(QString());
 }
 
 void TFormEdit::save()

@@ -27,12 +27,15 @@ dac::FieldDef hidden(const char* name)
 
 std::vector<dac::FieldDef> mainFields(dac::Dataset* groups)
 {
-    dac::FieldDef groupName = def("GROUP_NAME", "Группа", 30);
+    dac::FieldDef groupName;
+    groupName.name = MainCol::groupName();
+    groupName.displayLabel = QStringLiteral("Группа");
+    groupName.size = 30;
     groupName.lookup = true;
     groupName.keyField = MainCol::name(MainCol::GR_NUM);
     groupName.lookupDataset = groups;
     groupName.lookupKeyField = MainCol::name(MainCol::GR_NUM);
-    groupName.lookupResultField = QStringLiteral("GROUP_NAME");
+    groupName.lookupResultField = MainCol::groupName();
 
     // Names, titles and lengths come from the contact table's columns; the
     // dataset adds the group's name after the group's key.

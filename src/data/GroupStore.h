@@ -30,6 +30,10 @@ public:
     dac::StoredProc keyProc; // IBSPContactGroups
     dac::DataSource source;  // DSContactGroups
 
+    // The groups table's columns: the key and the name.
+    static QString keyColumn() { return QStringLiteral("GR_NUM"); }
+    static QString nameColumn() { return QStringLiteral("GROUP_NAME"); }
+
     // The group last chosen in the tree; new contacts take it.
     int current = 0;
 

@@ -3,6 +3,7 @@
 
 #include "main/Main.h"
 
+#include "contact/MainColumns.h"
 #include "data/DMUnit.h"
 #include "dataaccess/Reader.h"
 #include "platform/AppInfo.h"
@@ -25,13 +26,26 @@ const QString kSection = QStringLiteral("TFormMain");
 // The page of friends is never shown.
 constexpr int kHiddenPage = 3;
 
-// Column marks: "-" hidden, "!" no title button, a number a design width.
-GridColumn col(const char* described)
+using namespace MainCol;
+
+// The group's name, shown beside the contact's columns.
+constexpr int kGroupName = -1;
+
+// A grid column: a contact column (or kGroupName) and its marks: "-" hidden,
+// "!" no title button, a number a design width.
+struct ColumnSpec
 {
-    const QStringList parts = QString::fromLatin1(described).split(QLatin1Char(' '));
+    int column;
+    const char* marks = "";
+};
+
+GridColumn col(const ColumnSpec& spec)
+{
     GridColumn c;
-    c.fieldName = parts[0];
-    for (int i = 1; i < parts.size(); ++i) {
+    c.fieldName = spec.column == kGroupName ? groupName() : name(Id(spec.column));
+    const QStringList parts =
+        QString::fromLatin1(spec.marks).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
         if (parts[i] == QLatin1String("-"))
             c.visible = false;
         else if (parts[i] == QLatin1String("!"))
@@ -42,69 +56,85 @@ GridColumn col(const char* described)
     return c;
 }
 
-QVector<GridColumn> cols(std::initializer_list<const char*> specs)
+QVector<GridColumn> cols(std::initializer_list<ColumnSpec> specs)
 {
     QVector<GridColumn> out;
-    for (const char* s : specs)
+    for (const ColumnSpec& s : specs)
         out << col(s);
     return out;
 }
 
 QVector<GridColumn> grid1()
 {
-    return cols({"NUM_MAIN - !", "JOB_ORG",     "FAM",        "FIRST_NAME", "MID_NAME",
-                 "GROUP_NAME !", "DEPARTAMENT", "JOB_POST",   "OCCUPATION", "BITHDAY",
-                 "AREA_CODE",    "JOB_TEL1",    "JOB_TEL2",   "JOB_TEL3",   "JOB_TEL4",
-                 "JOB_FAX",      "HOME_TEL1",   "HOME_TEL2",  "HOME_FAX",   "CELLULAR",
-                 "PAGER",        "JOB_EMAIL",   "HOME_EMAIL", "JOB_WWW",    "HOME_WWW",
-                 "JOB_ICQ",      "OTHER_COMMUN"});
+    return cols({{NUM_MAIN, "- !"}, {JOB_ORG},     {FAM},        {FIRST_NAME}, {MID_NAME},
+                 {kGroupName, "!"}, {DEPARTAMENT}, {JOB_POST},   {OCCUPATION}, {BITHDAY},
+                 {AREA_CODE},       {JOB_TEL1},    {JOB_TEL2},   {JOB_TEL3},   {JOB_TEL4},
+                 {JOB_FAX},         {HOME_TEL1},   {HOME_TEL2},  {HOME_FAX},   {CELLULAR},
+                 {PAGER},           {JOB_EMAIL},   {HOME_EMAIL}, {JOB_WWW},    {HOME_WWW},
+                 {JOB_ICQ},         {OTHER_COMMUN}});
 }
 
 QVector<GridColumn> grid2()
 {
-    return cols({"NUM_MAIN - !",   "JOB_ORG",     "FAM",        "FIRST_NAME",    "MID_NAME",
-                 "DEPARTAMENT",    "JOB_POST",    "OCCUPATION", "JOB_ADDRESS !", "JOB_CITY !",
-                 "JOB_ST !",       "JOB_ZIP !",   "AREA_CODE",  "JOB_TEL1",      "JOB_TEL2",
-                 "JOB_TEL3",       "JOB_TEL4",    "JOB_FAX",    "CELLULAR",      "PAGER",
-                 "JOB_EMAIL",      "JOB_WWW",     "JOB_ICQ",    "BITHDAY",       "OTHER_COMMUN",
-                 "JOB_ADDRESS2 !", "JOB_CITY2 !", "JOB_ST2 !",  "JOB_ZIP2 !"});
+    return cols(
+        {{NUM_MAIN, "- !"},   {JOB_ORG},        {FAM},          {FIRST_NAME},       {MID_NAME},
+         {DEPARTAMENT},       {JOB_POST},       {OCCUPATION},   {JOB_ADDRESS, "!"}, {JOB_CITY, "!"},
+         {JOB_ST, "!"},       {JOB_ZIP, "!"},   {AREA_CODE},    {JOB_TEL1},         {JOB_TEL2},
+         {JOB_TEL3},          {JOB_TEL4},       {JOB_FAX},      {CELLULAR},         {PAGER},
+         {JOB_EMAIL},         {JOB_WWW},        {JOB_ICQ},      {BITHDAY},          {OTHER_COMMUN},
+         {JOB_ADDRESS2, "!"}, {JOB_CITY2, "!"}, {JOB_ST2, "!"}, {JOB_ZIP2, "!"}});
 }
 
 QVector<GridColumn> grid3()
 {
-    return cols({"NUM_MAIN - !", "FAM",        "FIRST_NAME",     "MID_NAME",
-                 "NICKNAME",     "BITHDAY 99", "HOME_ADDRESS !", "HOME_CITY !",
-                 "HOME_ST !",    "HOME_ZIP !", "AREA_CODE",      "HOME_TEL1",
-                 "HOME_TEL2",    "HOME_FAX",   "CELLULAR",       "PAGER",
-                 "HOME_EMAIL",   "HOME_WWW",   "HOME_ICQ",       "OTHER_COMMUN"});
+    return cols({{NUM_MAIN, "- !"}, {FAM},           {FIRST_NAME},        {MID_NAME},
+                 {NICKNAME},        {BITHDAY, "99"}, {HOME_ADDRESS, "!"}, {HOME_CITY, "!"},
+                 {HOME_ST, "!"},    {HOME_ZIP, "!"}, {AREA_CODE},         {HOME_TEL1},
+                 {HOME_TEL2},       {HOME_FAX},      {CELLULAR},          {PAGER},
+                 {HOME_EMAIL},      {HOME_WWW},      {HOME_ICQ},          {OTHER_COMMUN}});
 }
 
 // The grid of the hidden page: never shown, no title buttons.
 QVector<GridColumn> grid4()
 {
-    return cols({"NUM_MAIN - !", "FAM !", "FIRST_NAME !", "MID_NAME !", "NICKNAME !", "BITHDAY !",
-                 "HOME_TEL1 !", "CELLULAR !", "HOME_EMAIL !"});
+    return cols({{NUM_MAIN, "- !"},
+                 {FAM, "!"},
+                 {FIRST_NAME, "!"},
+                 {MID_NAME, "!"},
+                 {NICKNAME, "!"},
+                 {BITHDAY, "!"},
+                 {HOME_TEL1, "!"},
+                 {CELLULAR, "!"},
+                 {HOME_EMAIL, "!"}});
 }
 
 QVector<GridColumn> grid5()
 {
-    return cols({"NUM_MAIN - !", "FAM", "FIRST_NAME", "MID_NAME", "NICKNAME", "BITHDAY 95",
-                 "OTHER_COMMUN", "NOTES 250"});
+    return cols({{NUM_MAIN, "- !"},
+                 {FAM},
+                 {FIRST_NAME},
+                 {MID_NAME},
+                 {NICKNAME},
+                 {BITHDAY, "95"},
+                 {OTHER_COMMUN},
+                 {NOTES, "250"}});
 }
 
 QVector<GridColumn> grid6()
 {
     QVector<GridColumn> c =
-        cols({"NUM_MAIN -",  "JOB_ORG 163",    "FAM 108",    "FIRST_NAME 81",  "MID_NAME 85",
-              "JOB_POST 85", "DEPARTAMENT 89", "GR_NUM -",   "GROUP_NAME 111", "NICKNAME",
-              "OCCUPATION",  "JOBRIGHTFORM",   "BITHDAY 90", "FOTOLINK -",     "COUNTRY",
-              "JOB_ADDRESS", "JOB_CITY",       "JOB_ST",     "JOB_ZIP",        "JOB_ADDRESS2 !",
-              "JOB_CITY2 !", "JOB_ST2 !",      "JOB_ZIP2 !", "HOME_ADDRESS",   "HOME_CITY",
-              "HOME_ST",     "HOME_ZIP",       "AREA_CODE",  "JOB_TEL1",       "JOB_TEL2",
-              "JOB_TEL3",    "JOB_TEL4",       "JOB_FAX",    "HOME_TEL1",      "HOME_TEL2",
-              "HOME_FAX",    "CELLULAR",       "PAGER",      "JOB_EMAIL",      "HOME_EMAIL",
-              "JOB_WWW",     "HOME_WWW",       "JOB_ICQ",    "HOME_ICQ",       "OTHER_COMMUN",
-              "NOTES -",     "MARKED - !"});
+        cols({{NUM_MAIN, "-"},     {JOB_ORG, "163"}, {FAM, "108"},        {FIRST_NAME, "81"},
+              {MID_NAME, "85"},    {JOB_POST, "85"}, {DEPARTAMENT, "89"}, {GR_NUM, "-"},
+              {kGroupName, "111"}, {NICKNAME},       {OCCUPATION},        {JOBRIGHTFORM},
+              {BITHDAY, "90"},     {FOTOLINK, "-"},  {COUNTRY},           {JOB_ADDRESS},
+              {JOB_CITY},          {JOB_ST},         {JOB_ZIP},           {JOB_ADDRESS2, "!"},
+              {JOB_CITY2, "!"},    {JOB_ST2, "!"},   {JOB_ZIP2, "!"},     {HOME_ADDRESS},
+              {HOME_CITY},         {HOME_ST},        {HOME_ZIP},          {AREA_CODE},
+              {JOB_TEL1},          {JOB_TEL2},       {JOB_TEL3},          {JOB_TEL4},
+              {JOB_FAX},           {HOME_TEL1},      {HOME_TEL2},         {HOME_FAX},
+              {CELLULAR},          {PAGER},          {JOB_EMAIL},         {HOME_EMAIL},
+              {JOB_WWW},           {HOME_WWW},       {JOB_ICQ},           {HOME_ICQ},
+              {OTHER_COMMUN},      {NOTES, "-"},     {MARKED, "- !"}});
     c.back().checkBox = true;
     c.back().title = QStringLiteral("Пометка");
     return c;

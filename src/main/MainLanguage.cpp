@@ -132,9 +132,9 @@ bool TFormMain::translateBuiltinGroups()
             for (int key = 1; key <= kBuiltinGroups; ++key) {
                 const QString name = LangFile->readString(
                     QStringLiteral("Misc"), QStringLiteral("M03%1").arg(key - 1), QString());
-                if (name.isEmpty() || !groups.locate(QStringLiteral("GR_NUM"), key))
+                if (name.isEmpty() || !groups.locate(GroupStore::keyColumn(), key))
                     continue;
-                dac::Field* field = groups.fieldByName(QStringLiteral("GROUP_NAME"));
+                dac::Field* field = groups.fieldByName(GroupStore::nameColumn());
                 if (field->asString() == name)
                     continue;
                 groups.edit();

@@ -52,8 +52,8 @@ void TFormMain::loadLevel(QTreeWidgetItem* node)
     settingNodeText_ = true;
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const int nameField = q.fieldByName(QStringLiteral("GROUP_NAME"))->index();
-    const int keyField = q.fieldByName(QStringLiteral("GR_NUM"))->index();
+    const int nameField = q.fieldByName(GroupStore::nameColumn())->index();
+    const int keyField = q.fieldByName(GroupStore::keyColumn())->index();
     for (int row = 0; row < q.recordCount(); ++row) {
         auto* child = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(groupTree);
         child->setText(0, q.valueAt(row, nameField).toString());
@@ -165,8 +165,8 @@ void TFormMain::addGroup()
     int created = 0;
     try {
         g.fieldByName(QStringLiteral("PARENT_GROUP"))->setValue(parent);
-        g.fieldByName(QStringLiteral("GROUP_NAME"))->setValue(name);
-        created = g.fieldByName(QStringLiteral("GR_NUM"))->asInteger();
+        g.fieldByName(GroupStore::nameColumn())->setValue(name);
+        created = g.fieldByName(GroupStore::keyColumn())->asInteger();
         g.post();
     } catch (...) {
         g.cancel();
@@ -208,7 +208,7 @@ void TFormMain::deleteGroup()
     dac::Table& g = dm_.TabContactGroups;
     if (!g.active())
         g.open();
-    if (g.locate(QStringLiteral("GR_NUM"), group))
+    if (g.locate(GroupStore::keyColumn(), group))
         g.deleteRecord();
 }
 
@@ -225,18 +225,18 @@ void TFormMain::renameGroup()
     dac::Table& g = dm_.TabContactGroups;
     if (!g.active())
         g.open();
-    if (!g.locate(QStringLiteral("GR_NUM"), groupOf(target)))
+    if (!g.locate(GroupStore::keyColumn(), groupOf(target)))
         return;
     g.edit();
     try {
-        g.fieldByName(QStringLiteral("GROUP_NAME"))->setValue(name);
+        g.fieldByName(GroupStore::nameColumn())->setValue(name);
         g.post();
     } catch (...) {
         g.cancel();
         throw;
     }
     settingNodeText_ = true;
-    target->setText(0, g.fieldByName(QStringLiteral("GROUP_NAME"))->asString());
+    target->setText(0, g.fieldByName(GroupStore::nameColumn())->asString());
     settingNodeText_ = false;
 }
 
@@ -248,9 +248,9 @@ void TFormMain::groupEdited(QTreeWidgetItem* node, const QString& label)
     try {
         if (!g.active())
             g.open();
-        if (g.locate(QStringLiteral("GR_NUM"), groupOf(node))) {
+        if (g.locate(GroupStore::keyColumn(), groupOf(node))) {
             g.edit();
-            g.fieldByName(QStringLiteral("GROUP_NAME"))->setValue(label);
+            g.fieldByName(GroupStore::nameColumn())->setValue(label);
             g.post();
         }
     } catch (const dac::DbError& e) {
@@ -260,9 +260,9 @@ void TFormMain::groupEdited(QTreeWidgetItem* node, const QString& label)
         // the stored name again; other failures leave the new label, unsaved.
         if (e.codes().empty()) {
             Prompt::error(e.text());
-            if (g.active() && g.locate(QStringLiteral("GR_NUM"), groupOf(node))) {
+            if (g.active() && g.locate(GroupStore::keyColumn(), groupOf(node))) {
                 settingNodeText_ = true;
-                node->setText(0, g.fieldByName(QStringLiteral("GROUP_NAME"))->asString());
+                node->setText(0, g.fieldByName(GroupStore::nameColumn())->asString());
                 settingNodeText_ = false;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "main/Main.h"
 
+#include "contact/MainColumns.h"
 #include "data/DMUnit.h"
 #include "exchange/VCardExchange.h"
 #include "ui/DBGrid.h"
@@ -33,7 +34,7 @@ void TFormMain::exportVCards(int scope)
         // The rows selected in the list shown, or its current row.
         followActivePage();
         dac::Dataset* rows = currentGrid_ ? currentGrid_->dataset() : nullptr;
-        const dac::Field* key = rows ? rows->findField(QStringLiteral("NUM_MAIN")) : nullptr;
+        const dac::Field* key = rows ? rows->findField(MainCol::name(MainCol::NUM_MAIN)) : nullptr;
         if (!key)
             return;
         QList<int> picked;

@@ -1,5 +1,6 @@
 #include "output/LabelMarks.h"
 
+#include "contact/MainColumns.h"
 #include "data/DMUnit.h"
 #include "ui/DBGrid.h"
 
@@ -25,7 +26,7 @@ int mark(TDM& dm, TDBGridEh* grid)
     for (int row : rows) {
         ds->setRecNo(row);
         ds->edit();
-        ds->fieldByName(QStringLiteral("MARKED"))->setValue(1);
+        ds->fieldByName(MainCol::name(MainCol::MARKED))->setValue(1);
         ds->post();
         ++marked;
     }

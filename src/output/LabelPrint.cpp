@@ -1,5 +1,6 @@
 #include "output/LabelPrint.h"
 
+#include "contact/MainColumns.h"
 #include "data/DMUnit.h"
 #include "output/LabelLayout.h"
 #include "output/LabelMarks.h"
@@ -27,7 +28,7 @@ void run(TDM& dm, TDBGridEh* grid, QWidget* parent)
     if (!grid)
         return;
     dac::Dataset* ds = grid->dataset();
-    const dac::Field* key = ds->findField(QStringLiteral("NUM_MAIN"));
+    const dac::Field* key = ds->findField(MainCol::name(MainCol::NUM_MAIN));
     const QVariant current = key && ds->recNo() >= 0 ? key->value() : QVariant();
     const QItemSelection selection = grid->selectionModel()->selection();
 
@@ -56,7 +57,7 @@ void run(TDM& dm, TDBGridEh* grid, QWidget* parent)
     labels.close();
 
     if (!current.isNull())
-        ds->locate(QStringLiteral("NUM_MAIN"), current);
+        ds->locate(MainCol::name(MainCol::NUM_MAIN), current);
     // Moving through the rows took the selection away; it comes back.
     grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
