@@ -12,7 +12,6 @@
 #include "Measure.h"
 #include "app/Startup.h"
 #include "data/DMUnit.h"
-#include "main/LetterBar.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
 #include "search/Search2.h"
@@ -24,6 +23,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
@@ -112,7 +112,9 @@ Figures throughWindow(TDM& dm, const std::function<void()>& command)
 
 QToolButton* letterButton(const QString& letter)
 {
-    for (QToolButton* b : child<TLetterBar>(FormMain, "dfsToolBar3")->letterButtons)
+    const auto letters = child<QWidget>(FormMain, "dfsToolBar3")
+                             ->findChildren<QToolButton*>(QRegularExpression("^ToolButton\\d+$"));
+    for (QToolButton* b : letters)
         if (b->text().remove(QLatin1Char('&')) == letter)
             return b;
     qFatal("no letter button %s", qPrintable(letter));
@@ -165,7 +167,7 @@ void run(int n)
         << qSetFieldWidth(16) << "first screen ms"
         << "thread held ms" << qSetFieldWidth(0) << "\n";
 
-    QToolButton* all = child<TLetterBar>(FormMain, "dfsToolBar3")->ToolButtonAll;
+    QToolButton* all = child<QToolButton>(FormMain, "ToolButtonAll");
     auto showAll = [&] { throughWindow(dm, [&] { all->click(); }); };
     showAll(); // the first command of all pays for what is made once
     report(QStringLiteral("letter К"), throughWindow(dm, [&] { letterButton("К")->click(); }));

@@ -8,7 +8,6 @@
 #include "Widgets.h"
 #include "data/ChangeTriggers.h"
 #include "dataaccess/DbError.h"
-#include "main/LetterBar.h"
 #include "main/Main.h"
 #include "options/Options.h"
 #include "platform/FirebirdSetup.h"
@@ -154,8 +153,8 @@ void TestEvents::otherProcessesChangeEnablesUpdate()
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     peerAdds("Соседов");
     QCOMPARE(foreignNoticed(noticed), 1);
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
-    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->click();
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
+    child<QToolButton>(&w, "tlButtonUpdates")->click();
     QVERIFY(dm_->TabMain.locate("FAM", "Соседов"));
 
     // A reference book's change by another copy is noticed too.
@@ -177,7 +176,7 @@ void TestEvents::ownChangesAreNotAnotherCopys()
     dm_->TabMain.post(); // commits
     QVERIFY(noticed.wait(kWait));
     QCOMPARE(noticed.first().first().toInt(), 0);
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
 
     // Own and foreign changes in one delivery still count the foreign ones.
     noticed.clear();
@@ -187,7 +186,7 @@ void TestEvents::ownChangesAreNotAnotherCopys()
     dm_->IBTrMain.commitRetaining();
     other->IBTrMain.commit();
     QCOMPARE(foreignNoticed(noticed), 1);
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
 }
 
 void TestEvents::lostAttachmentFallsBackToTheJournal()
@@ -205,16 +204,16 @@ void TestEvents::lostAttachmentFallsBackToTheJournal()
     QVERIFY(dm_->restoreConnection());
     QVERIFY(dm_->ChangeNoticeListening() || started.wait(kWait));
     // The change made meanwhile comes through the journal check...
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     tick(child<QTimer>(&w, "DataUpdateTimer"));
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
-    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->click();
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
+    child<QToolButton>(&w, "tlButtonUpdates")->click();
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     // ... and the next one through the events again.
     QSignalSpy noticed(dm_.get(), &TDM::ChangeNoticed);
     peerAdds("Снова-на-связи");
     QCOMPARE(foreignNoticed(noticed), 1);
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
 }
 
 void TestEvents::olderDatabaseGetsTheTriggersOnce()
@@ -294,7 +293,7 @@ void TestEvents::refreshOnNoticeKeepsThePlace()
     t.fetchAll();
     QCOMPARE(t.recordCount(), count + 1); // the new one of the group is there
     QCOMPARE(t.valueAt(0, t.fieldByName("NUM_MAIN")->index()).toInt(), 500);
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
 }
 
 void TestEvents::refreshOnNoticeLeavesARecordInEdit()
@@ -314,7 +313,7 @@ void TestEvents::refreshOnNoticeLeavesARecordInEdit()
     QCOMPARE(foreignNoticed(noticed), 1);
     QCOMPARE(t.state(), dac::Dataset::State::Edit);
     QCOMPARE(t.fieldByName("NOTES")->asString(), QStringLiteral("набираю"));
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled()); // only told
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled()); // only told
     t.post();
 }
 

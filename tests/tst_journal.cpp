@@ -4,7 +4,6 @@
 #include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/DbError.h"
-#include "main/LetterBar.h"
 #include "main/Main.h"
 #include "platform/Clock.h"
 
@@ -95,16 +94,16 @@ void TestJournal::otherCopysChangeIsFoundAndUpdateShowsIt()
     a_->TabMain.fieldByName("FAM")->setValue("Чужой");
     a_->TabMain.post();
 
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     tick(child<QTimer>(&w, "DataUpdateTimer"));
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     tick(child<QTimer>(&w, "DataUpdateTimer")); // the timer never disables it
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     QVERIFY(!b_->TabMain.locate("FAM", "Чужой"));
     setClock(10, 7, 0);
-    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->click();
+    child<QToolButton>(&w, "tlButtonUpdates")->click();
     QVERIFY(b_->TabMain.locate("FAM", "Чужой"));
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     QCOMPARE(b_->LastJornalTime, QTime(10, 7, 0, 250));
 }
 
@@ -148,18 +147,18 @@ void TestJournal::updateAllDoesNotReportAFoundRowAgain()
     a_->TabMain.append();
     a_->TabMain.post();
     tick(child<QTimer>(&w, "DataUpdateTimer"));
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     const QTime stamp = b_->LastJornalTime;
-    child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdateAll->click();
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    child<QToolButton>(&w, "tlButtonUpdateAll")->click();
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     QCOMPARE(b_->LastJornalTime, stamp); // "Update All" leaves the stamps
     tick(child<QTimer>(&w, "DataUpdateTimer"));
-    QVERIFY(!child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(!child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
     setClock(12, 1, 0);
     a_->TabMain.append();
     a_->TabMain.post();
     tick(child<QTimer>(&w, "DataUpdateTimer"));
-    QVERIFY(child<TLetterBar>(&w, "dfsToolBar3")->tlButtonUpdates->isEnabled());
+    QVERIFY(child<QToolButton>(&w, "tlButtonUpdates")->isEnabled());
 }
 
 void TestJournal::unreachableDatabaseIsReportedOnce()

@@ -4,7 +4,6 @@
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
 #include "lang/Texts.h"
-#include "main/LetterBar.h"
 #include "main/Main.h"
 #include "platform/IniFile.h"
 #include "ui/DBGrid.h"
@@ -132,7 +131,7 @@ void TestMainWindow::spaceShowsEveryoneAndPressesAll()
     QVERIFY(dm_->TabMain.filter().isEmpty());
     dm_->TabMain.fetchAll();
     QCOMPARE(dm_->TabMain.recordCount(), 3);
-    QVERIFY(child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll->isChecked());
+    QVERIFY(child<QToolButton>(w_, "ToolButtonAll")->isChecked());
     QCOMPARE(child<QTreeWidget>(w_, "TreeViewMain")->currentItem(),
              node(2)); // the tree is untouched
     QCOMPARE(dm_->CurrentGroup, 2);
@@ -393,10 +392,10 @@ void TestMainWindow::everyBarFitsTheScreenWidth()
     QVERIFY(w_->minimumSizeHint().width() <= width);
     QTest::qWait(50);
     // Every letter and update button lies wholly inside the window.
-    QList<QToolButton*> buttons = child<TLetterBar>(w_, "dfsToolBar3")->letterButtons;
-    buttons << child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll
-            << child<TLetterBar>(w_, "dfsToolBar3")->tlButtonUpdates
-            << child<TLetterBar>(w_, "dfsToolBar3")->tlButtonUpdateAll;
+    QList<QToolButton*> buttons =
+        childrenNamed<QToolButton>(child<QWidget>(w_, "dfsToolBar3"), "ToolButton\\d+");
+    buttons << child<QToolButton>(w_, "ToolButtonAll") << child<QToolButton>(w_, "tlButtonUpdates")
+            << child<QToolButton>(w_, "tlButtonUpdateAll");
     for (QToolButton* b : buttons) {
         QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
         const QRect r(b->mapTo(w_, QPoint(0, 0)), b->size());
@@ -417,9 +416,9 @@ void TestMainWindow::letterButtonsAccessibleActionsSearch()
 {
     openWindow();
     QList<QPair<QToolButton*, QString>> cases{
-        {child<TLetterBar>(w_, "dfsToolBar3")->letterButtons[0],
+        {childrenNamed<QToolButton>(child<QWidget>(w_, "dfsToolBar3"), "ToolButton\\d+")[0],
          QAccessibleActionInterface::toggleAction()}, // А
-        {child<TLetterBar>(w_, "dfsToolBar3")->letterButtons.last(),
+        {childrenNamed<QToolButton>(child<QWidget>(w_, "dfsToolBar3"), "ToolButton\\d+").last(),
          QAccessibleActionInterface::pressAction()}}; // Я
     const int expected[] = {2, 1};
     for (int i = 0; i < cases.size(); ++i) {
@@ -522,7 +521,7 @@ void TestMainWindow::tabGoesFromTheBarsToTheTreeAndTheGrid()
          x = x->nextInFocusChain())
         order << x;
     const int bar = order.indexOf(child<QToolButton>(w_, "SpeedItem14"));
-    const int letters = order.indexOf(child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll);
+    const int letters = order.indexOf(child<QToolButton>(w_, "ToolButtonAll"));
     const int tree = order.indexOf(child<QTreeWidget>(w_, "TreeViewMain"));
     const int grid = order.indexOf(child<TDBGridEh>(w_, "DBGridEh1"));
     QVERIFY(bar > 0 && bar < letters && letters < tree && tree < grid);

@@ -3,7 +3,6 @@
 #include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
-#include "main/LetterBar.h"
 #include "main/Main.h"
 #include "search/SSearch2.h"
 #include "search/Search2.h"
@@ -87,10 +86,11 @@ QStringList TestRecords::surnames()
 
 QToolButton* TestRecords::letter(const QString& caption) const
 {
-    for (QToolButton* b : child<TLetterBar>(w_, "dfsToolBar3")->letterButtons)
+    for (QToolButton* b :
+         childrenNamed<QToolButton>(child<QWidget>(w_, "dfsToolBar3"), "ToolButton\\d+"))
         if (b->text() == caption)
             return b;
-    return child<TLetterBar>(w_, "dfsToolBar3")->ToolButtonAll;
+    return child<QToolButton>(w_, "ToolButtonAll");
 }
 
 void TestRecords::letterListsOrganisationOrSurname()

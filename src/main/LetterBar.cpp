@@ -96,29 +96,32 @@ TLetterBar::TLetterBar(QWidget* parent) : QWidget(parent)
 
     content_ = new QWidget(this);
     auto* flow = new TFlowLayout(content_);
-    group = new QButtonGroup(this);
-    group->setExclusive(true);
+    letterGroup = new QButtonGroup(this);
+    letterGroup->setExclusive(true);
 
-    ToolButtonAll = textButton(new TLetterButton(content_), QStringLiteral("ToolButtonAll"),
-                               QStringLiteral("ВСЁ"));
-    group->addButton(ToolButtonAll);
-    flow->addWidget(ToolButtonAll);
+    allButton = textButton(new TLetterButton(content_), QStringLiteral("ToolButtonAll"),
+                           QStringLiteral("ВСЁ"));
+    letterGroup->addButton(allButton);
+    flow->addWidget(allButton);
     const QString letters = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЫЭЮЯ");
     for (int i = 0; i < letters.size(); ++i) {
         QToolButton* b = textButton(new TLetterButton(content_),
                                     QStringLiteral("ToolButton%1").arg(96 + i), letters.mid(i, 1));
         letterButtons << b;
-        group->addButton(b);
+        letterGroup->addButton(b);
         flow->addWidget(b);
     }
-    tlButtonUpdates = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdates"),
-                                 QStringLiteral("Update"));
-    tlButtonUpdates->setEnabled(false);
-    tlButtonUpdateAll = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdateAll"),
-                                   QStringLiteral("Update All"));
-    flow->addWidget(tlButtonUpdates);
-    flow->addWidget(tlButtonUpdateAll);
+    updateButton = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdates"),
+                              QStringLiteral("Update"));
+    updateButton->setEnabled(false);
+    updateAllButton = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdateAll"),
+                                 QStringLiteral("Update All"));
+    flow->addWidget(updateButton);
+    flow->addWidget(updateAllButton);
     outer->addWidget(content_, 1);
+    connect(letterGroup, &QButtonGroup::buttonClicked, this, &TLetterBar::letterClicked);
+    connect(updateButton, &QToolButton::clicked, this, &TLetterBar::updateClicked);
+    connect(updateAllButton, &QToolButton::clicked, this, &TLetterBar::updateAllClicked);
 }
 
 void TLetterBar::setMaximized(bool on)
@@ -131,8 +134,27 @@ void TLetterBar::setMaximized(bool on)
 QString TLetterBar::downCaption() const
 {
     QString caption;
-    for (QAbstractButton* b : group->buttons())
+    for (QAbstractButton* b : letterGroup->buttons())
         if (b->isChecked())
             caption = b->text();
     return caption;
+}
+
+void TLetterBar::chooseAll()
+{
+    allButton->setChecked(true);
+}
+
+void TLetterBar::setUpdatesWaiting(bool waiting)
+{
+    updateButton->setEnabled(waiting);
+}
+
+QList<QWidget*> TLetterBar::tabChain() const
+{
+    QList<QWidget*> chain{allButton};
+    for (QToolButton* b : letterButtons)
+        chain << b;
+    chain << updateButton << updateAllButton;
+    return chain;
 }

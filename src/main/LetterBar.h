@@ -25,19 +25,31 @@ class TLetterBar : public QWidget
 public:
     explicit TLetterBar(QWidget* parent = nullptr);
 
-    QToolButton* ToolButtonAll;
-    QList<QToolButton*> letterButtons; // ToolButton96 .. ToolButton126
-    QToolButton* tlButtonUpdates;
-    QToolButton* tlButtonUpdateAll;
-    QButtonGroup* group;
-
     bool maximized() const { return maximized_; }
     void setMaximized(bool on);
 
     // The caption of the button that is down (the last one found), or empty.
     QString downCaption() const;
+    // Puts "ВСЁ" down, as after a reading of every contact.
+    void chooseAll();
+    // Lights Update while another copy's changes wait to be read.
+    void setUpdatesWaiting(bool waiting);
+    // Every button in the order the keyboard visits them.
+    QList<QWidget*> tabChain() const;
+
+signals:
+    // "ВСЁ" or a letter was clicked.
+    void letterClicked();
+    // Update: read the contacts again; Update All: reconnect and read all.
+    void updateClicked();
+    void updateAllClicked();
 
 private:
+    QToolButton* allButton;            // ToolButtonAll
+    QList<QToolButton*> letterButtons; // ToolButton96 .. ToolButton126
+    QToolButton* updateButton;         // tlButtonUpdates
+    QToolButton* updateAllButton;      // tlButtonUpdateAll
+    QButtonGroup* letterGroup;
     QWidget* content_;
     QToolButton* toggle_;
     bool maximized_ = true;

@@ -50,10 +50,9 @@ TFormMain::TFormMain(TDM& dm, QWidget* parent) : QMainWindow(parent), dm_(dm)
     createCommandBar();
     column->addWidget(commandPane);
     letterBar = new TLetterBar(central);
-    connect(letterBar->group, &QButtonGroup::buttonClicked, command("acFastSearch"),
-            &QAction::trigger);
-    connect(letterBar->tlButtonUpdates, &QToolButton::clicked, this, &TFormMain::rereadContacts);
-    connect(letterBar->tlButtonUpdateAll, &QToolButton::clicked, this, &TFormMain::reconnect);
+    connect(letterBar, &TLetterBar::letterClicked, command("acFastSearch"), &QAction::trigger);
+    connect(letterBar, &TLetterBar::updateClicked, this, &TFormMain::rereadContacts);
+    connect(letterBar, &TLetterBar::updateAllClicked, this, &TFormMain::reconnect);
     column->addWidget(letterBar);
 
     splitter = new QSplitter(Qt::Horizontal, central);

@@ -21,9 +21,9 @@ void TFormMain::checkJournal()
     // user hears of it once, and again only after a check has succeeded.
     try {
         if (dm_.IsUpdated(QStringLiteral("Main")))
-            letterBar->tlButtonUpdates->setEnabled(true);
+            letterBar->setUpdatesWaiting(true);
         if (dm_.IsUpdated(QStringLiteral("Groups")))
-            letterBar->tlButtonUpdates->setEnabled(true);
+            letterBar->setUpdatesWaiting(true);
         journalFailureReported_ = false;
     } catch (const dac::DbError& e) {
         if (!journalFailureReported_) {
@@ -44,12 +44,12 @@ void TFormMain::rereadContacts()
     rebuildTree();
     dm_.LastJornalDate = Clock::today();
     dm_.LastJornalTime = Clock::timeOfDay();
-    letterBar->tlButtonUpdates->setEnabled(false);
+    letterBar->setUpdatesWaiting(false);
 }
 
 void TFormMain::reconnect()
 {
     dm_.ReConnect();
     rebuildTree();
-    letterBar->tlButtonUpdates->setEnabled(false);
+    letterBar->setUpdatesWaiting(false);
 }

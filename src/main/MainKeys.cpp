@@ -74,10 +74,7 @@ void TFormMain::chainTabOrder()
     QList<QWidget*> chain;
     for (QToolButton* b : commandButtons)
         chain << b;
-    chain << letterBar->ToolButtonAll;
-    for (QToolButton* b : letterBar->letterButtons)
-        chain << b;
-    chain << letterBar->tlButtonUpdates << letterBar->tlButtonUpdateAll << groupTree;
+    chain << letterBar->tabChain() << groupTree;
     for (QToolButton* b : groupButtons)
         chain << b;
     chain << showGroupsButton << hideGroupsButton << pages->tabBar();

@@ -176,7 +176,7 @@ void TFormMain::previewKey(int key)
         view.filtered = false;
         view.filter.clear();
         dac::Reader::reread(t, view, [](const dac::DbError& e) { Prompt::error(e.text()); });
-        letterBar->ToolButtonAll->setChecked(true);
+        letterBar->chooseAll();
     }
 }
 

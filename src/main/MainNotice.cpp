@@ -24,9 +24,9 @@ QStringList groupRows(dac::Table& groups)
     if (!groups.active())
         return rows;
     groups.fetchAll();
-    const int key = groups.fieldByName(QStringLiteral("GR_NUM"))->index();
+    const int key = groups.fieldByName(GroupStore::keyColumn())->index();
     const int parent = groups.fieldByName(QStringLiteral("PARENT_GROUP"))->index();
-    const int name = groups.fieldByName(QStringLiteral("GROUP_NAME"))->index();
+    const int name = groups.fieldByName(GroupStore::nameColumn())->index();
     for (int row = 0; row < groups.recordCount(); ++row)
         rows << groups.valueAt(row, key).toString() + QLatin1Char('/') +
                     groups.valueAt(row, parent).toString() + QLatin1Char('/') +
@@ -58,7 +58,7 @@ void TFormMain::changeNoticed(int foreignChanges)
         return;
     if (dm_.RefreshOnNotice && refreshInPlace())
         return;
-    letterBar->tlButtonUpdates->setEnabled(true);
+    letterBar->setUpdatesWaiting(true);
 }
 
 bool TFormMain::refreshInPlace()
