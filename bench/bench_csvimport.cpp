@@ -127,7 +127,7 @@ void run(int n)
     openFreshDatabase(target, dir2, QStringLiteral("target.gdb"));
     target.openTables();
     const double importMs = elapsed([&] {
-        ContactStore targetStore(target);
+        ContactStore& targetStore = target.contacts();
         ContactImport import(targetStore, nullptr);
         import.tellUser = false;
         import.progress = [](int) { return true; };
@@ -138,7 +138,7 @@ report(QStringLiteral("import records (one transaction)"), int(list.size()), imp
 
 // The duplicate check: the stored contacts alone, then with every
 // contact arriving again as a new record.
-ContactStore store(dm);
+ContactStore& store = dm.contacts();
 std::vector<Contact> stored;
 const double loadMs = elapsed([&] { stored = DuplicateStore::loadForCheck(store); });
 report(QStringLiteral("duplicates: read stored"), int(stored.size()), loadMs);

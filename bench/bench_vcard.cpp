@@ -80,7 +80,7 @@ void run(int n)
     });
     report(QStringLiteral("mail-client .csv export"), n, csvStep, QFileInfo(csv).size());
 
-    ContactStore contacts(dm);
+    ContactStore& contacts = dm.contacts();
     const VCardExchange::Selection all;
     QString vcf;
     for (auto version : {VCardWriter::Version::V30, VCardWriter::Version::V40}) {

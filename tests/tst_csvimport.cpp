@@ -276,7 +276,7 @@ void TestCsvImport::windowMapsAndImports()
     QVERIFY(records[1].text("NOTES").contains("31.02.1980"));
 
     const int before = contactCount();
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
@@ -290,7 +290,7 @@ void TestCsvImport::cancelledImportStoresNothing()
     std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
     const int before = contactCount();
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
     import.progress = [](int done) { return done < 2;

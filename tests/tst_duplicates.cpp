@@ -153,7 +153,7 @@ void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
              "values (102, 'иванов', 'Петр', '+7 916 1112233', 'p@x.ru', 'с выставки')",
              "insert into MAIN (NUM_MAIN, FAM, FIRST_NAME) values (103, 'Сидоров', 'Ян')"});
     auto dm = db.openCopy();
-    ContactStore store(*dm);
+    ContactStore& store = dm->contacts();
     const auto stored = DuplicateStore::loadForCheck(store);
     QCOMPARE(stored.size(), std::size_t(3));
     const auto found = Duplicates::find(stored);
@@ -220,7 +220,7 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
     records[1].set("JOB_EMAIL", "s@x.ru");
     records[2].set("FAM", "Сидоров");
     records[2].set("JOB_EMAIL", "S@X.RU");
-    ContactStore store(*dm);
+    ContactStore& store = dm->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
     import.duplicateCheck = DuplicateReview::importCheck;

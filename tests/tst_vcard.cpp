@@ -148,7 +148,7 @@ QByteArray TestVCard::exportAll(VCardWriter::Version version) const
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     VCardExchange::Selection all;
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     const int written = VCardExchange::write(store, all, &out, version);
     return written == 3 ? out.data() : QByteArray();
 }
@@ -168,7 +168,7 @@ void TestVCard::roundTripGivesEqualContacts()
     for (const QByteArray& line : file.split('\n'))
         QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
 
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
@@ -334,7 +334,7 @@ void TestVCard::textTheDatabaseCannotHoldStoresNothing()
     records[1].origin = QStringLiteral("карточка 2");
     records[2].set("JOB_TEL1", QString(21, QLatin1Char('1')));
     records[2].origin = QStringLiteral("карточка 3");
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     QCOMPARE(import.run(records), ContactImport::Outcome::Refused);
     QCOMPARE(count(QStringLiteral("select count(*) from MAIN")), before);
@@ -357,7 +357,7 @@ void TestVCard::cancelledImportStoresNothing()
         records[std::size_t(i)].set("FAM", QStringLiteral("Новый %1").arg(i));
         records[std::size_t(i)].group = QStringLiteral("Новая группа");
     }
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.progress = [](int done) { return done < 3;
 };
@@ -378,7 +378,7 @@ void TestVCard::importStoresAllAndJournalsOnce()
     // A picture's type from the file never leads its file out of the folder.
     records[0].photo = pngBytes(QSize(8, 8));
     records[0].photoType = QStringLiteral("../../evil");
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
@@ -428,7 +428,7 @@ void TestVCard::fileNamedByACardIsNeverExported()
     const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Шпионов;Яков;;;\r\nFN:Яков "
                             "Шпионов\r\nX-TELVARI-FOTOLINK:" +
                             secret.toUtf8() + "\r\nEND:VCARD\r\n";
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
@@ -465,7 +465,7 @@ void TestVCard::picturesFromFilesFitOrAreLeftOut()
     records[0].set("FAM", QStringLiteral("Фотографов"));
     records[0].photo = photo;
     records[0].photoType = QStringLiteral("png");
-    ContactStore store(*dm_);
+    ContactStore& store = dm_->contacts();
     ContactImport import(store, nullptr);
     import.photoFolder = db_->folder() + QStringLiteral("/photos");
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);

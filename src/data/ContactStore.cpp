@@ -1,6 +1,10 @@
 #include "data/ContactStore.h"
 
-#include "data/DMUnit.h"
+#include "data/DMFields.h"
+#include "data/DatasetSetup.h"
+#include "data/GroupStore.h"
+#include "data/Journal.h"
+#include "dataaccess/Connection.h"
 #include "dataaccess/Query.h"
 #include "dataaccess/Statement.h"
 #include "dataaccess/Transaction.h"
@@ -31,17 +35,65 @@ void eachRow(dac::Query& q, int batch, const std::function<void(int)>& row)
 
 } // namespace
 
-ContactStore::ContactStore(TDM& dm) : dm_(dm) {}
+ContactStore::ContactStore(dac::Connection& connection, dac::Transaction& main, Journal& journal,
+                           GroupStore& groups)
+    : source(&table), connection_(connection), main_(main), journal_(journal), groups_(groups)
+{
+    DatasetSetup::table(table, "TabMain", "MAIN", MainCol::column(MainCol::NUM_MAIN).name, main,
+                        DMFields::mainFields(&groups.table));
+    DatasetSetup::query(labelLines, "IBQueryLables", main,
+                        QStringLiteral("select snvl(job_zip2, '')||' '||snvl(job_city2, '')||' '||"
+                                       "snvl(job_address2, '') as addr, snvl(job_post, '')||' '||"
+                                       "snvl(job_org, '') as dolgn, snvl(fam, '')||' '||"
+                                       "snvl(first_name, '')||' '||snvl(mid_name, '') as nam "
+                                       "from main where marked=1"));
+    DatasetSetup::query(
+        labelLinesShort, "IBQueryLables2", main,
+        QStringLiteral("select snvl(first_name, '')||' '||snvl(fam, '') nam, "
+                       "snvl(job_org, '') as job_org, snvl(job_address2, '') as job_st, "
+                       "snvl(job_zip2, '')||' '||snvl(job_city2, '') as cit "
+                       "from main where marked=1"));
+    DatasetSetup::query(unmarkAll, "IBQueryMarked0", main,
+                        QStringLiteral("update main set marked = 0"));
+    DatasetSetup::query(exportRows, "IBQueryExport", main, QString());
+    DatasetSetup::proc(keyProc, "SETMAINPRIMARYKEY", main);
+    source.setObjectName(QStringLiteral("DSMain"));
+
+    table.onNewRecord = [this](dac::Dataset& ds) { newRecord(ds); };
+    table.afterPost = [this](dac::Dataset& ds) { afterPost(ds); };
+    table.afterDelete = [this](dac::Dataset& ds) { afterDelete(ds); };
+    // Another attachment may be to another database: its columns are read anew.
+    QObject::connect(&connection, &dac::Connection::afterConnect, &table, [this] {
+        columns_.clear();
+        groupNameLength_ = 0;
+    });
+}
+
+void ContactStore::newRecord(dac::Dataset& ds)
+{
+    DatasetSetup::takeKey(ds, MainCol::column(MainCol::NUM_MAIN).name, keyProc);
+    ds.fieldByName(col(MainCol::GR_NUM))->setValue(groups_.current);
+}
+
+void ContactStore::afterPost(dac::Dataset&)
+{
+    journal_.commitAndWrite(main_, kMain);
+}
+
+void ContactStore::afterDelete(dac::Dataset&)
+{
+    journal_.commitAndWrite(main_, kMain);
+}
 
 void ContactStore::describe()
 {
     if (!columns_.empty())
         return;
-    dac::Transaction tr(&dm_.IBPhones, kReadOnly, dac::Transaction::EndAction::Rollback);
-    const auto describeTable = [&tr](const QString& table) {
+    dac::Transaction tr(&connection_, kReadOnly, dac::Transaction::EndAction::Rollback);
+    const auto describeTable = [&tr](const QString& tableName) {
         dac::Query q;
         q.setTransaction(&tr);
-        q.sql = QStringLiteral("select * from %1 where 1 = 0").arg(table);
+        q.sql = QStringLiteral("select * from %1 where 1 = 0").arg(tableName);
         q.open();
         std::vector<ColumnInfo> out;
         for (int i = 0; i < q.fieldCount(); ++i) {
@@ -87,7 +139,7 @@ Contact contactAt(const dac::Query& q, int row, const QStringList& names)
 std::vector<Contact> ContactStore::readAll(const std::vector<MainCol::Id>& columns)
 {
     const QStringList names = MainCol::names(columns);
-    dac::Transaction tr(&dm_.IBPhones, kWrite, dac::Transaction::EndAction::Commit);
+    dac::Transaction tr(&connection_, kWrite, dac::Transaction::EndAction::Commit);
     dac::Query q;
     q.setTransaction(&tr);
     q.sql = QStringLiteral("select %1 from MAIN order by %2")
@@ -106,7 +158,7 @@ Contact ContactStore::load(int key)
     for (const MainCol::Column& c : MainCol::kTable)
         all.push_back(c.id);
     const QStringList names = MainCol::names(all);
-    dac::Transaction tr(&dm_.IBPhones, kWrite, dac::Transaction::EndAction::Commit);
+    dac::Transaction tr(&connection_, kWrite, dac::Transaction::EndAction::Commit);
     dac::Query q;
     q.setTransaction(&tr);
     q.sql = QStringLiteral("select %1 from MAIN where %2 = :key")
@@ -123,7 +175,7 @@ Contact ContactStore::load(int key)
 bool ContactStore::forEach(std::optional<int> group, const QSet<int>* keys,
                            const std::function<bool(Contact&&)>& each)
 {
-    dac::Transaction tr(&dm_.IBPhones, kReadOnly, dac::Transaction::EndAction::Rollback);
+    dac::Transaction tr(&connection_, kReadOnly, dac::Transaction::EndAction::Rollback);
     const QString groupKey = col(MainCol::GR_NUM);
     QString sql = QStringLiteral("select m.*, g.%1 from MAIN m left join GROUPS g "
                                  "on g.%2 = m.%2")
@@ -169,7 +221,7 @@ bool ContactStore::forEach(std::optional<int> group, const QSet<int>* keys,
 
 void ContactStore::replace(int keptKey, const Contact& merged, int otherKey)
 {
-    dac::Transaction tr(&dm_.IBPhones, kWrite, dac::Transaction::EndAction::Rollback);
+    dac::Transaction tr(&connection_, kWrite, dac::Transaction::EndAction::Rollback);
     try {
         dac::Query update;
         update.setTransaction(&tr);
@@ -196,7 +248,7 @@ void ContactStore::replace(int keptKey, const Contact& merged, int otherKey)
             tr.rollback();
         throw;
     }
-    dm_.SetJornal(kMain);
+    journal_.write(kMain);
 }
 
 struct ContactStore::Import::Statements
@@ -224,7 +276,7 @@ ContactStore::Import::Import(ContactStore& store) : store_(store)
         // set by the store itself.
         if (!MainCol::isOwn(c.name))
             names_ << c.name;
-    tr_ = std::make_unique<dac::Transaction>(&store_.dm_.IBPhones, kWrite,
+    tr_ = std::make_unique<dac::Transaction>(&store_.connection_, kWrite,
                                              dac::Transaction::EndAction::Rollback);
     // The groups by name; of two groups with one name the first is taken.
     {
@@ -303,7 +355,7 @@ void ContactStore::Import::commit()
 {
     tr_->commit();
     committed_ = true;
-    store_.dm_.SetJornal(kMain);
+    store_.journal_.write(kMain);
 }
 
 void ContactStore::Import::rollback()

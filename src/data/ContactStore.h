@@ -1,6 +1,10 @@
 #pragma once
 
 #include "contact/Contact.h"
+#include "dataaccess/DataSource.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/StoredProc.h"
+#include "dataaccess/Table.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,24 +16,49 @@
 #include <optional>
 #include <vector>
 
-class TDM;
+class GroupStore;
+class Journal;
 
 namespace dac {
+class Connection;
 class Statement;
 class Transaction;
 } // namespace dac
 
-// Every statement on the contact table outside the card's dataset: the
+// The contacts (MAIN) and every statement on them: the card's and the grids'
+// dataset with its key procedure, the label and export readings, the
 // import's inserts and updates, the reads of the duplicate check and of the
 // vCard export, and the merge of two stored contacts. A change is followed by
-// the journal row that tells the other copies. Whoever stores or reads
-// contacts is handed one store.
+// the journal row that tells the other copies. It is a part of the data
+// module, handed by reference to whoever stores or reads contacts.
 class ContactStore
 {
 public:
-    explicit ContactStore(TDM& dm);
+    // The dataset and its readings work in `main`; the import, the merge and
+    // the reads of the files open transactions of their own on `connection`.
+    // A new contact takes the group last chosen in `groups`.
+    ContactStore(dac::Connection& connection, dac::Transaction& main, Journal& journal,
+                 GroupStore& groups);
     ContactStore(const ContactStore&) = delete;
     ContactStore& operator=(const ContactStore&) = delete;
+
+    // The contacts, with the looked-up group name.
+    dac::Table table;        // TabMain
+    dac::StoredProc keyProc; // IBSPMain
+    dac::DataSource source;  // DSMain
+    // The marked contacts' label lines (two layouts), the unmarking and the
+    // mail-client export's reading.
+    dac::Query labelLines;      // IBQueryLables
+    dac::Query labelLinesShort; // IBQueryLables2
+    dac::Query unmarkAll;       // IBQueryMarked0
+    dac::Query exportRows;      // IBQueryExport
+
+    // A new contact takes its key from the key procedure and the current group.
+    void newRecord(dac::Dataset& ds);
+    // After a contact is saved or deleted: commit, keeping the transaction's
+    // context, and write a journal row for the other copies.
+    void afterPost(dac::Dataset& ds);
+    void afterDelete(dac::Dataset& ds);
 
     // A column of the contact table as the database has it.
     struct ColumnInfo
@@ -38,7 +67,7 @@ public:
         int length = 0; // 0 for columns that are not text
         bool isDate = false;
     };
-    // The contact table's columns, read from the database once.
+    // The contact table's columns, read from the database once a connection.
     const std::vector<ColumnInfo>& columns();
     // The length of a group's name.
     int groupNameLength();
@@ -100,7 +129,10 @@ public:
 private:
     void describe();
 
-    TDM& dm_;
+    dac::Connection& connection_;
+    dac::Transaction& main_;
+    Journal& journal_;
+    GroupStore& groups_;
     std::vector<ColumnInfo> columns_;
     int groupNameLength_ = 0;
 };

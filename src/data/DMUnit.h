@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ContactStore.h"
 #include "data/GroupStore.h"
 #include "data/Journal.h"
 #include "data/Maintenance.h"
@@ -34,11 +35,12 @@
 //   Journal       the change journal and the change notice   journal()
 //   Maintenance   backup and restore                         maintenance()
 //   GroupStore    the contact groups and the tree's queries  groups()
+//   ContactStore  the contacts: the dataset, labels, export  contacts()
 //   TaskStore     the scheduler's tasks and reminders        tasks()
 //   RefBookStore  the three reference books                  refBooks()
-// The contacts' table and queries are its own. The members named as the
-// windows have always known them stay, as references to or forwarders into
-// the parts, each marked with its part; new code uses the parts.
+// The members named as the windows have always known them stay, as
+// references to or forwarders into the parts, each marked with its part; new
+// code uses the parts.
 class TDM : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,7 @@ private:
     Session session_{settings_, [this] { return tables(); }};
     Journal journal_{session_.connection};
     GroupStore groups_{session_.main, session_.update, journal_};
+    ContactStore contacts_{session_.connection, session_.main, journal_, groups_};
     TaskStore tasks_{session_.main};
     RefBookStore refBooks_{session_.main};
     Maintenance maintenance_{settings_, session_.connection, [this] { DBConnect(); }};
@@ -62,6 +65,7 @@ public:
     Journal& journal() { return journal_; }
     Maintenance& maintenance() { return maintenance_; }
     GroupStore& groups() { return groups_; }
+    ContactStore& contacts() { return contacts_; }
     TaskStore& tasks() { return tasks_; }
     RefBookStore& refBooks() { return refBooks_; }
 
@@ -74,8 +78,8 @@ public:
 
     // GroupStore
     dac::Table& TabContactGroups{groups_.table};
-    // The contacts, with the looked-up group name.
-    dac::Table TabMain;
+    // ContactStore
+    dac::Table& TabMain{contacts_.table};
     // TaskStore
     dac::Table& TabScheduler{tasks_.table};
     // RefBookStore
@@ -89,11 +93,11 @@ public:
 
     // GroupStore
     dac::Query& IBQueryDBTree{groups_.children};
-    // The marked contacts' label lines, the unmarking and the export's reading.
-    dac::Query IBQueryLables;
-    dac::Query IBQueryLables2;
-    dac::Query IBQueryMarked0;
-    dac::Query IBQueryExport;
+    // ContactStore
+    dac::Query& IBQueryLables{contacts_.labelLines};
+    dac::Query& IBQueryLables2{contacts_.labelLinesShort};
+    dac::Query& IBQueryMarked0{contacts_.unmarkAll};
+    dac::Query& IBQueryExport{contacts_.exportRows};
     // Journal
     dac::Query& IBQJornal{journal_.check};
     // TaskStore: the reminder check's own reading of the tasks: every task
@@ -101,16 +105,16 @@ public:
     // to :upto, in moment and key order.
     dac::Query& IBQReminders{tasks_.reminders};
 
-    dac::StoredProc IBSPMain;
-    // TaskStore, RefBookStore, GroupStore
+    // ContactStore, TaskStore, RefBookStore, GroupStore
+    dac::StoredProc& IBSPMain{contacts_.keyProc};
     dac::StoredProc& IBSPScheduler{tasks_.keyProc};
     dac::StoredProc& IBSPBusinessLine{refBooks_.businessLines.keyProc};
     dac::StoredProc& IBSPOrgRightForm{refBooks_.orgRightForms.keyProc};
     dac::StoredProc& IBSPJobPost{refBooks_.jobPosts.keyProc};
     dac::StoredProc& IBSPContactGroups{groups_.keyProc};
 
-    dac::DataSource DSMain;
-    // TaskStore, RefBookStore, GroupStore
+    // ContactStore, TaskStore, RefBookStore, GroupStore
+    dac::DataSource& DSMain{contacts_.source};
     dac::DataSource& dsScheduler{tasks_.source};
     dac::DataSource& DSBusinessLine{refBooks_.businessLines.source};
     dac::DataSource& DSOrgRightForm{refBooks_.orgRightForms.source};
@@ -208,8 +212,8 @@ public:
 
     // New-row handlers: each new row takes its key from its procedure; a new
     // contact takes the current group.
-    void TabMainNewRecord(dac::Dataset& ds);
-    // TaskStore, RefBookStore, GroupStore
+    // ContactStore, TaskStore, RefBookStore, GroupStore
+    void TabMainNewRecord(dac::Dataset& ds) { contacts_.newRecord(ds); }
     void TabSchedulerNewRecord(dac::Dataset& ds) { tasks_.newRecord(ds); }
     void TabBusinessLineNewRecord(dac::Dataset& ds) { refBooks_.businessLines.newRecord(ds); }
     void TabOrgRightFormNewRecord(dac::Dataset& ds) { refBooks_.orgRightForms.newRecord(ds); }
@@ -218,10 +222,10 @@ public:
     // TaskStore: a new task stores 0 in each advance-notice field left empty.
     void TabSchedulerBeforePost(dac::Dataset& ds) { tasks_.beforePost(ds); }
 
-    // After a contact is saved or deleted: commit, keeping the transaction's
-    // context, and write a journal row for the other copies.
-    void TabMainAfterPost(dac::Dataset& ds);
-    void TabMainAfterDelete(dac::Dataset& ds);
+    // ContactStore: after a contact is saved or deleted: commit, keeping the
+    // transaction's context, and write a journal row for the other copies.
+    void TabMainAfterPost(dac::Dataset& ds) { contacts_.afterPost(ds); }
+    void TabMainAfterDelete(dac::Dataset& ds) { contacts_.afterDelete(ds); }
     // GroupStore: the same for a group.
     void TabContactGroupsAfterPost(dac::Dataset& ds) { groups_.afterPost(ds); }
     void TabContactGroupsAfterDelete(dac::Dataset& ds) { groups_.afterDelete(ds); }

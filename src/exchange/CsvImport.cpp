@@ -351,7 +351,7 @@ bool CsvImportExecute(QWidget* parent)
         Prompt::error(request.path + QStringLiteral(": ") + error);
         return false;
     }
-    ContactStore store(*DM);
+    ContactStore& store = DM->contacts();
     ContactImport import(store, parent);
     import.defaultGroup = DM->CurrentGroup > 0 ? DM->CurrentGroup : 1;
     import.duplicateCheck = DuplicateReview::importCheck;

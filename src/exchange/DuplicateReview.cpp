@@ -233,7 +233,7 @@ bool importCheck(std::vector<Contact>& records, QWidget* parent)
 {
     if (!DM)
         return true;
-    ContactStore store(*DM);
+    ContactStore& store = DM->contacts();
     std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const int firstNew = int(all.size());
     all.insert(all.end(), records.begin(), records.end());
@@ -315,7 +315,7 @@ bool findStored(QWidget* parent)
 {
     if (!DM)
         return false;
-    ContactStore store(*DM);
+    ContactStore& store = DM->contacts();
     const std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const std::vector<Duplicates::Pair> pairs = Duplicates::find(all);
     if (pairs.empty()) {

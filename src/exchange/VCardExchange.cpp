@@ -98,7 +98,7 @@ void exportContacts(TDM& dm, const Selection& selection, QWidget* parent)
         } else {
             LongWork work(parent, GetMiscText(QStringLiteral("Записано контактов: %1"),
                                               QStringLiteral("M1610")));
-            ContactStore store(dm);
+            ContactStore& store = dm.contacts();
             written =
                 write(store, selection, &file, version, [&work](int n) { return work.step(n); });
             if (written < 0)
@@ -154,7 +154,7 @@ bool importContacts(TDM& dm, QWidget* parent)
     TFormImportPreview preview(records, parent);
     if (Prompt::exec(&preview) != QDialog::Accepted)
         return false;
-    ContactStore store(dm);
+    ContactStore& store = dm.contacts();
     ContactImport import(store, parent);
     import.defaultGroup = dm.CurrentGroup > 0 ? dm.CurrentGroup : 1;
     import.duplicateCheck = DuplicateReview::importCheck;
