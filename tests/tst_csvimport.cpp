@@ -97,10 +97,13 @@ private slots:
     void cancelledImportStoresNothing();
     void lastMappingOfferedAgain();
     void headingWithLineBreaksNeverWritesSettings();
+    void commandImportsIntoTheCurrentGroup_data();
+    void commandImportsIntoTheCurrentGroup();
 
 private:
     void openDb();
     int contactCount();
+    int groupOf(const QString& surname);
 
     QString path_;
 };
@@ -255,10 +258,20 @@ int TestCsvImport::contactCount()
     return q.valueAt(0, 0).toInt();
 }
 
+int TestCsvImport::groupOf(const QString& surname)
+{
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select GR_NUM from MAIN where FAM = :FAM";
+    q.params.setValue("FAM", surname);
+    q.open();
+    return q.valueAt(0, 0).toInt();
+}
+
 void TestCsvImport::windowMapsAndImports()
 {
     openDb();
-    TFormCsvImport form(path_);
+    TFormCsvImport form(*dm_, path_);
     QCOMPARE(form.headings().size(), 6);
     QCOMPARE(form.mapping(),
              (QStringList{"FAM", "FIRST_NAME", "CELLULAR", "GROUP_NAME", "BITHDAY", ""}));
@@ -286,7 +299,7 @@ void TestCsvImport::windowMapsAndImports()
 void TestCsvImport::cancelledImportStoresNothing()
 {
     openDb();
-    TFormCsvImport form(path_);
+    TFormCsvImport form(*dm_, path_);
     std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
     const int before = contactCount();
@@ -303,12 +316,12 @@ void TestCsvImport::lastMappingOfferedAgain()
 {
     openDb();
     {
-        TFormCsvImport form(path_);
+        TFormCsvImport form(*dm_, path_);
         form.fieldBox(5)->setCurrentIndex(form.fieldBox(5)->findData("OCCUPATION"));
         form.cmbSeparator->setCurrentIndex(2); // semicolon
         form.saveSettings();
     }
-    TFormCsvImport again(path_);
+    TFormCsvImport again(*dm_, path_);
     QCOMPARE(again.mapping().value(5), QString("OCCUPATION"));
     QCOMPARE(again.cmbSeparator->currentIndex(), 2);
 }
@@ -325,7 +338,7 @@ void TestCsvImport::headingWithLineBreaksNeverWritesSettings()
     const QString ini = AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
     const QStringList sectionsBefore = IniFile(ini).sections();
     {
-        TFormCsvImport form(path_);
+        TFormCsvImport form(*dm_, path_);
         QCOMPARE(form.headings().size(), 2);
         form.fieldBox(0)->setCurrentIndex(form.fieldBox(0)->findData("NICKNAME"));
         form.saveSettings();
@@ -340,8 +353,39 @@ void TestCsvImport::headingWithLineBreaksNeverWritesSettings()
     QVERIFY(!after.readString("Path", "OnTaskSound", QString()).contains("/tmp/x"));
     // The heading is kept on one line, and the mapping is offered again.
     QVERIFY(after.readString("CsvImport", "Headings", QString()).startsWith("Last Name [Path] "));
-    TFormCsvImport again(path_);
+    TFormCsvImport again(*dm_, path_);
     QCOMPARE(again.mapping().value(0), QString("NICKNAME"));
+}
+
+void TestCsvImport::commandImportsIntoTheCurrentGroup_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("added");
+    QTest::newRow("imported") << int(QDialog::Accepted) << 2;
+    QTest::newRow("cancelled") << int(QDialog::Rejected) << 0;
+}
+
+void TestCsvImport::commandImportsIntoTheCurrentGroup()
+{
+    QFETCH(int, answer);
+    QFETCH(int, added);
+    openDb();
+    dm_->groups().current = 4; // Коллеги
+    prompts_->fileAnswers.push_back(path_);
+    QStringList shown;
+    prompts_->onExec = [&](QObject* w) {
+        shown << w->objectName();
+        return answer;
+    };
+    const int before = contactCount();
+    QCOMPARE(CsvImportExecute(*dm_, nullptr), added > 0);
+    QCOMPARE(shown, QStringList{"FormCsvImport"});
+    QCOMPARE(contactCount(), before + added);
+    if (added) {
+        // Without a category of its own a contact goes to the chosen group.
+        QCOMPARE(groupOf("Петрова"), 4);
+        QCOMPARE(groupOf("Иванов"), 3); // Друзья, found by its name
+    }
 }
 
 QTEST_MAIN(TestCsvImport)

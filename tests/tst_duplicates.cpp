@@ -74,7 +74,6 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
     db.exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, GR_NUM) "
              "values (101, 'Иванов', 'Пётр', '8 916 111-22-33', 2)"});
     auto dm = db.openCopy();
-    DM = dm.get();
     ScriptedPrompts prompts;
     // The new Иванов merges into the stored one; the second new Сидоров
     // repeats the first and is skipped.
@@ -99,9 +98,8 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
     ContactStore store(*dm);
     ContactImport import(store, nullptr);
     import.tellUser = false;
-    import.duplicateCheck = DuplicateReview::importCheck;
+    import.duplicateCheck = DuplicateReview::importCheckOn(*dm);
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
-    DM = nullptr;
 
     const Contact ivanov = DuplicateStore::load(store, 101);
     QCOMPARE(ivanov.text("FAM"), QString("Иванов"));

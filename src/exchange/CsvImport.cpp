@@ -51,21 +51,10 @@ const CsvReader::Encoding kEncodings[] = {CsvReader::Encoding::Utf8, CsvReader::
                                           CsvReader::Encoding::Utf16LE,
                                           CsvReader::Encoding::Utf16BE};
 
-// A field's title as the grids show it in the chosen language.
-QString fieldTitle(const QString& field)
-{
-    if (field == MainCol::groupName())
-        return Duplicates::defaultLabel(field);
-    if (DM && DM->TabMain.active())
-        if (dac::Field* f = DM->TabMain.findField(field))
-            return f->displayLabel();
-    return Duplicates::defaultLabel(field);
-}
-
 } // namespace
 
-TFormCsvImport::TFormCsvImport(QString path, QWidget* parent)
-    : QDialog(parent), path_(std::move(path))
+TFormCsvImport::TFormCsvImport(TDM& dm, QString path, QWidget* parent)
+    : QDialog(parent), contacts_(dm.TabMain), path_(std::move(path))
 {
     setObjectName(QStringLiteral("FormCsvImport"));
     setWindowTitle(QStringLiteral("Импорт из CSV"));
@@ -153,6 +142,16 @@ TFormCsvImport::TFormCsvImport(QString path, QWidget* parent)
     for (auto* box : {cmbEncoding, cmbSeparator})
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { reload(); });
     connect(CheckHeader, &QCheckBox::toggled, this, [this] { reload(); });
+}
+
+QString TFormCsvImport::fieldTitle(const QString& field) const
+{
+    if (field == MainCol::groupName())
+        return Duplicates::defaultLabel(field);
+    if (contacts_.active())
+        if (dac::Field* f = contacts_.findField(field))
+            return f->displayLabel();
+    return Duplicates::defaultLabel(field);
 }
 
 CsvReader::Encoding TFormCsvImport::chosenEncoding() const
@@ -330,17 +329,15 @@ bool TFormCsvImport::readRecords(std::vector<Contact>& records, QString* error) 
     return true;
 }
 
-bool CsvImportExecute(QWidget* parent)
+bool CsvImportExecute(TDM& dm, QWidget* parent)
 {
-    if (!DM)
-        return false;
     Prompt::FileRequest request;
     request.caption = GetMiscText(QStringLiteral("Импорт из CSV"), QStringLiteral("M1636"));
     request.filter = GetMiscText(QStringLiteral("Файлы CSV"), QStringLiteral("M1637")) +
                      QStringLiteral(" (*.csv *.txt);;* (*)");
     if (!Prompt::file(request))
         return false;
-    TFormCsvImport form(request.path, parent);
+    TFormCsvImport form(dm, request.path, parent);
     TranslateForms({&form}, LangFile);
     if (Prompt::exec(&form) != QDialog::Accepted)
         return false;
@@ -351,9 +348,10 @@ bool CsvImportExecute(QWidget* parent)
         Prompt::error(request.path + QStringLiteral(": ") + error);
         return false;
     }
-    ContactStore store(*DM);
+    ContactStore store(dm);
     ContactImport import(store, parent);
-    import.defaultGroup = DM->CurrentGroup > 0 ? DM->CurrentGroup : 1;
-    import.duplicateCheck = DuplicateReview::importCheck;
+    const int group = dm.groups().current;
+    import.defaultGroup = group > 0 ? group : 1;
+    import.duplicateCheck = DuplicateReview::importCheckOn(dm);
     return import.run(std::move(records)) == ContactImport::Outcome::Stored;
 }

@@ -12,6 +12,11 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TDM;
+
+namespace dac {
+class Table;
+}
 
 // The window "Импорт из CSV": how a comma-separated file is read and which
 // contact field each of its columns fills, with the first rows as a preview.
@@ -21,7 +26,7 @@ class TFormCsvImport : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormCsvImport(QString path, QWidget* parent = nullptr);
+    TFormCsvImport(TDM& dm, QString path, QWidget* parent = nullptr);
 
     // How the file is read: its name, encoding, separator and whether its
     // first line holds headings.
@@ -58,9 +63,12 @@ public:
 private:
     CsvReader::Encoding chosenEncoding() const;
     QChar chosenSeparator() const;
+    // A field's title as the grids show it in the chosen language.
+    QString fieldTitle(const QString& field) const;
     // Reads the start of the file again with the chosen settings.
     void reload();
 
+    const dac::Table& contacts_;
     QString path_;
     QStringList headings_;
     bool loading_ = false;
@@ -68,4 +76,4 @@ private:
 
 // The command: asks for a file, shows the window and imports through the
 // shared import with the duplicate check. False when nothing was stored.
-bool CsvImportExecute(QWidget* parent);
+bool CsvImportExecute(TDM& dm, QWidget* parent);

@@ -25,12 +25,15 @@ QString text(const char* fallback, const char* key)
     return GetMiscText(QString::fromUtf8(fallback), QString::fromLatin1(key));
 }
 
-QString fieldTitle(const QString& field)
+// The fields' titles as the grids of `contacts` show them in the chosen language.
+Duplicates::Labeller fieldTitles(const dac::Table& contacts)
 {
-    if (DM && DM->TabMain.active())
-        if (dac::Field* f = DM->TabMain.findField(field))
-            return f->displayLabel();
-    return Duplicates::defaultLabel(field);
+    return [&contacts](const QString& field) {
+        if (contacts.active())
+            if (dac::Field* f = contacts.findField(field))
+                return f->displayLabel();
+        return Duplicates::defaultLabel(field);
+    };
 }
 
 QString personName(const Contact& v)
@@ -59,7 +62,8 @@ QStringList shownFields()
 
 } // namespace
 
-TFormDuplicates::TFormDuplicates(QWidget* parent) : QDialog(parent)
+TFormDuplicates::TFormDuplicates(Duplicates::Labeller fieldTitle, QWidget* parent)
+    : QDialog(parent), fieldTitle_(std::move(fieldTitle))
 {
     setObjectName(QStringLiteral("FormDuplicates"));
     setWindowTitle(QStringLiteral("Дубликаты"));
@@ -174,7 +178,7 @@ void TFormDuplicates::showPair(int row)
             continue;
         const int r = GridCompare->rowCount();
         GridCompare->insertRow(r);
-        GridCompare->setItem(r, 0, new QTableWidgetItem(fieldTitle(f)));
+        GridCompare->setItem(r, 0, new QTableWidgetItem(fieldTitle_(f)));
         GridCompare->setItem(r, 1, new QTableWidgetItem(a.text(f)));
         GridCompare->setItem(r, 2, new QTableWidgetItem(b.text(f)));
     }
@@ -229,11 +233,10 @@ Contact forStoring(Contact c)
 
 } // namespace
 
-bool importCheck(std::vector<Contact>& records, QWidget* parent)
+bool importCheck(TDM& dm, std::vector<Contact>& records, QWidget* parent)
 {
-    if (!DM)
-        return true;
-    ContactStore store(*DM);
+    ContactStore store(dm);
+    const Duplicates::Labeller fieldTitle = fieldTitles(dm.TabMain);
     std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const int firstNew = int(all.size());
     all.insert(all.end(), records.begin(), records.end());
@@ -257,7 +260,7 @@ bool importCheck(std::vector<Contact>& records, QWidget* parent)
     std::vector<bool> dropped(records.size(), false);
     std::map<int, int> replaced; // stored index -> its key, for those merged into
 
-    TFormDuplicates form(parent);
+    TFormDuplicates form(fieldTitle, parent);
     TranslateForms({&form}, LangFile);
     form.setPairs(
         pairs, [&](int index) { return all[std::size_t(index)]; },
@@ -311,11 +314,17 @@ bool importCheck(std::vector<Contact>& records, QWidget* parent)
     return true;
 }
 
-bool findStored(QWidget* parent)
+std::function<bool(std::vector<Contact>&, QWidget*)> importCheckOn(TDM& dm)
 {
-    if (!DM)
-        return false;
-    ContactStore store(*DM);
+    return [&dm](std::vector<Contact>& records, QWidget* parent) {
+        return importCheck(dm, records, parent);
+    };
+}
+
+bool findStored(TDM& dm, QWidget* parent)
+{
+    ContactStore store(dm);
+    const Duplicates::Labeller fieldTitle = fieldTitles(dm.TabMain);
     const std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const std::vector<Duplicates::Pair> pairs = Duplicates::find(all);
     if (pairs.empty()) {
@@ -324,7 +333,7 @@ bool findStored(QWidget* parent)
     }
     auto key = [&all](int index) { return all[std::size_t(index)].key(); };
     bool changed = false;
-    TFormDuplicates form(parent);
+    TFormDuplicates form(fieldTitle, parent);
     TranslateForms({&form}, LangFile);
     form.setPairs(
         pairs, [&](int index) { return all[std::size_t(index)]; },

@@ -13,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+class TDM;
 
 // The window "Дубликаты": likely duplicates, a pair at a time, side by side;
 // the user merges the later contact into the earlier one, skips the later
@@ -29,7 +30,8 @@ public:
         KeepBoth
     };
 
-    explicit TFormDuplicates(QWidget* parent = nullptr);
+    // `fieldTitle` names the fields in the comparison.
+    explicit TFormDuplicates(Duplicates::Labeller fieldTitle, QWidget* parent = nullptr);
 
     // The pairs: a line each, with both names and the decision taken.
     QLabel* LabelPairs;
@@ -62,6 +64,7 @@ private:
     void showPair(int row);
     void updateLine(int row);
 
+    Duplicates::Labeller fieldTitle_;
     std::vector<Duplicates::Pair> pairs_;
     std::vector<Decision> decisions_;
     Loader brief_;
@@ -74,10 +77,12 @@ namespace DuplicateReview {
 // contacts and against each other; the user's merges change the records
 // (a merge into a stored contact becomes a record that replaces it). False
 // when the user cancels the import.
-bool importCheck(std::vector<Contact>& records, QWidget* parent);
+bool importCheck(TDM& dm, std::vector<Contact>& records, QWidget* parent);
+// The same check on `dm`, as the import takes it (ContactImport::duplicateCheck).
+std::function<bool(std::vector<Contact>&, QWidget*)> importCheckOn(TDM& dm);
 
 // The menu command: every stored contact checked, merges stored at once.
 // True when contacts were merged.
-bool findStored(QWidget* parent);
+bool findStored(TDM& dm, QWidget* parent);
 
 } // namespace DuplicateReview

@@ -3,6 +3,7 @@
 #include "main/Main.h"
 
 #include "card/RefBook.h"
+#include "data/DMUnit.h"
 #include "exchange/CsvImport.h"
 #include "exchange/DuplicateReview.h"
 #include "lang/Language.h"
@@ -388,13 +389,13 @@ void TFormMain::chooseGerman()
 // After contacts were stored or merged, the list and the tree read them again.
 void TFormMain::importCsv()
 {
-    if (CsvImportExecute(this))
+    if (DM && CsvImportExecute(*DM, this))
         rereadContacts();
 }
 
 void TFormMain::findDuplicates()
 {
-    if (DuplicateReview::findStored(this))
+    if (DM && DuplicateReview::findStored(*DM, this))
         rereadContacts();
 }
 
