@@ -1,23 +1,137 @@
-// The merge of stored contacts and the import's check against them. The
-// pairing and merging of the values alone are tested in tst_duplicatelogic.
+// The duplicate review: its window, the merge of stored contacts and the
+// import's check against them. The pairing and merging of the values alone
+// are tested in tst_duplicatelogic.
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/DuplicateReview.h"
 #include "exchange/DuplicateStore.h"
 #include "formats/Duplicates.h"
+#include "lang/Texts.h"
+#include "platform/IniFile.h"
 
+#include <QAccessible>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+Contact person(const QString& fam, const QString& first, const QString& phone)
+{
+    Contact v;
+    v.set("FAM", fam);
+    v.set("FIRST_NAME", first);
+    v.set("JOB_TEL1", phone);
+    return v;
+}
+
+// Three pairs, each of a contact with its twin.
+const std::vector<Contact> kTwins{
+    person("Иванов", "Пётр", "111-11-11"),  person("иванов", "петр", "1111111"),
+    person("Сидоров", "Ян", "222-22-22"),   person("Сидоров", "Ян", "2222222"),
+    person("Петрова", "Анна", "333-33-33"), person("ПЕТРОВА", "Анна", "333 33 33")};
+
+// The review window over kTwins, while importing.
+void showTwins(TFormDuplicates& form)
+{
+    const auto pairs = Duplicates::find(kTwins);
+    QCOMPARE(pairs.size(), std::size_t(3));
+    const auto values = [](int index) { return kTwins[std::size_t(index)]; };
+    form.setPairs(pairs, values, values, true);
+}
+
+} // namespace
 
 class TestDuplicates : public QObject
 {
     Q_OBJECT
 private slots:
+    void accessibleActionsDecideAsClicks_data();
+    void accessibleActionsDecideAsClicks();
+    void listsNamedInTheChosenLanguage_data();
+    void listsNamedInTheChosenLanguage();
     void storedMergeIsOneChangeWithAJournalRow();
     void importMergesIntoStoredAndSkips();
 };
+
+void TestDuplicates::accessibleActionsDecideAsClicks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("decision");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("merge") << "BitBtnMerge" << int(TFormDuplicates::Decision::Merge)
+                           << "[объединены]";
+    QTest::newRow("skip") << "BitBtnSkip" << int(TFormDuplicates::Decision::Skip) << "[пропущен]";
+    QTest::newRow("keep both") << "BitBtnKeepBoth" << int(TFormDuplicates::Decision::KeepBoth)
+                               << "[оставлены оба]";
+}
+
+void TestDuplicates::accessibleActionsDecideAsClicks()
+{
+    QFETCH(QString, button);
+    QFETCH(int, decision);
+    QFETCH(QString, mark);
+    TFormDuplicates form(Duplicates::defaultLabel);
+    showTwins(form);
+    auto* list = child<QListWidget>(&form, "ListPairs");
+    auto* compare = child<QTableWidget>(&form, "GridCompare");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(compare->rowCount(), 3); // surname, first name, telephone
+
+    // The first pair by a click, the second through the button's accessible
+    // face: each is decided alike and the next undecided pair is chosen.
+    auto* b = child<QPushButton>(&form, button);
+    b->click();
+    QCOMPARE(list->currentRow(), 1);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(face && face->actionInterface());
+    QCOMPARE(face->text(QAccessible::Name), b->text());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A pressed button shows itself pressed a moment before it acts.
+    QTRY_COMPARE(list->currentRow(), 2);
+    for (int row : {0, 1}) {
+        QCOMPARE(int(form.decisions()[std::size_t(row)]), decision);
+        QVERIFY2(list->item(row)->text().endsWith(mark), qPrintable(list->item(row)->text()));
+    }
+    QCOMPARE(form.decisions()[2], TFormDuplicates::Decision::Undecided);
+    QVERIFY(b->isEnabled());
+}
+
+void TestDuplicates::listsNamedInTheChosenLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("pairs");
+    QTest::addColumn<QString>("compare");
+    QTest::newRow("built-in") << false << "Вероятные дубликаты"
+                              << "Сравнение контактов";
+    QTest::newRow("English") << true << "Likely duplicates"
+                             << "Comparison of the contacts";
+}
+
+void TestDuplicates::listsNamedInTheChosenLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, pairs);
+    QFETCH(QString, compare);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("English.ini");
+    IniFile lang(file);
+    QVERIFY(lang.writeString("FormDuplicates", "FormDuplicates.LabelPairs.Caption",
+                             "&Likely duplicates:"));
+    QVERIFY(lang.writeString("Misc", "M1646", "Comparison of the contacts"));
+    if (english)
+        LangFile = std::make_shared<const IniFile>(file);
+    TFormDuplicates form(Duplicates::defaultLabel);
+    LangFile = nullptr;
+    QCOMPARE(child<QListWidget>(&form, "ListPairs")->accessibleName(), pairs);
+    QCOMPARE(child<QTableWidget>(&form, "GridCompare")->accessibleName(), compare);
+}
 
 void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
 {

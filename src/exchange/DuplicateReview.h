@@ -17,7 +17,8 @@ class TDM;
 
 // The window "Дубликаты": likely duplicates, a pair at a time, side by side;
 // the user merges the later contact into the earlier one, skips the later
-// one (on import: it is not stored) or keeps both.
+// one (on import: it is not stored) or keeps both. The window translates
+// itself into the chosen language.
 class TFormDuplicates : public QDialog
 {
     Q_OBJECT
@@ -32,18 +33,6 @@ public:
 
     // `fieldTitle` names the fields in the comparison.
     explicit TFormDuplicates(Duplicates::Labeller fieldTitle, QWidget* parent = nullptr);
-
-    // The pairs: a line each, with both names and the decision taken.
-    QLabel* LabelPairs;
-    QListWidget* ListPairs;
-    // The chosen pair side by side: a row per field either contact holds.
-    QTableWidget* GridCompare;
-    // Commands on the chosen pair, and closing.
-    QPushButton* BitBtnMerge;
-    QPushButton* BitBtnSkip;
-    QPushButton* BitBtnKeepBoth;
-    QPushButton* BitBtnOk;
-    QPushButton* BitBtnCancel;
 
     // The values of contact `index` of the pairs: `brief` needs only the
     // names (for the list), `loader` gives every field.
@@ -69,6 +58,18 @@ private:
     std::vector<Decision> decisions_;
     Loader brief_;
     Loader loader_;
+
+    // The pairs: a line each, with both names and the decision taken.
+    QLabel* pairsLabel;
+    QListWidget* pairList;
+    // The chosen pair side by side: a row per field either contact holds.
+    QTableWidget* compareGrid;
+    // Commands on the chosen pair, and closing.
+    QPushButton* mergeButton;
+    QPushButton* skipButton;
+    QPushButton* keepBothButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 };
 
 namespace DuplicateReview {
