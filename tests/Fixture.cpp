@@ -40,13 +40,11 @@ TDM& Fixture::openDataModule()
 TDM& Fixture::useDataModule(std::unique_ptr<TDM> dm)
 {
     dm_ = std::move(dm);
-    DM = dm_.get();
     return *dm_;
 }
 
 void Fixture::closeDataModule()
 {
-    DM = nullptr;
     dm_.reset();
 }
 

@@ -11,14 +11,14 @@
 #include <memory>
 
 // The set-up the tests share, each part optional: a fresh database, the data
-// module on it as DM, the scripted prompts, the recording launcher, the
+// module on it, the scripted prompts, the recording launcher, the
 // credential store in memory and a set clock. A test class derives from it
 // (after QObject), calls the parts it needs from init() or initTestCase(),
 // and tearDown() from the matching clean-up after deleting its own windows.
 // What is set up is reached through the members, by the names the tests use.
 //
-// Tear-down runs in the reverse order of set-up: DM is cleared before the data
-// module goes, the fakes are removed, the clock is the system's again, and the
+// Tear-down runs in the reverse order of set-up: the data module goes first,
+// the fakes are removed, the clock is the system's again, and the
 // database folder goes last. The destructor tears down whatever is left.
 class Fixture
 {
@@ -32,7 +32,7 @@ protected:
 
     // The usual start of a test over the program: a fresh embedded database
     // holding `rows`, its folder the program folder, the scripted prompts, and
-    // the data module open on it as DM.
+    // the data module open on it.
     void setUpProgram(const QStringList& rows = {});
 
     // A fresh database created from the schema in a temporary folder: embedded,
@@ -42,11 +42,11 @@ protected:
     // the language files and the windows' layouts are read and written.
     void useDatabaseFolderAsProgramFolder();
 
-    // A data module on the database with every table open; DM points at it.
+    // A data module on the database with every table open.
     TDM& openDataModule();
-    // Takes a data module connected some other way and makes it DM.
+    // Takes a data module connected some other way.
     TDM& useDataModule(std::unique_ptr<TDM> dm);
-    // Clears DM and closes the data module.
+    // Closes the data module.
     void closeDataModule();
 
     void installPrompts();

@@ -34,7 +34,6 @@ int main(int argc, char** argv)
     try {
         AppInfo::setProgramFolder(args[3]);
         TDM dm;
-        DM = &dm;
         dm.IBPhones.databaseName = args[2];
         dm.IBPhones.params = {
             QStringLiteral("user_name=") + qEnvironmentVariable("TELVARI_PEER_USER"),
@@ -60,7 +59,6 @@ int main(int argc, char** argv)
         QApplication::exec();
         delete FormMain;
         FormMain = nullptr;
-        DM = nullptr;
     } catch (const dac::DbError& e) {
         QTextStream(stderr) << e.text() << "\n";
         return 1;

@@ -2,15 +2,19 @@
 // the common exports, and the import through the shared pipeline.
 
 #include "Fixture.h"
+#include "Widgets.h"
 #include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/CsvImport.h"
 #include "formats/CsvMapping.h"
 #include "formats/CsvReader.h"
 #include "formats/MailCsv.h"
+#include "lang/Texts.h"
 #include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
 #include <QStringEncoder>
@@ -97,10 +101,17 @@ private slots:
     void cancelledImportStoresNothing();
     void lastMappingOfferedAgain();
     void headingWithLineBreaksNeverWritesSettings();
+    void boxesNamedInTheChosenLanguage_data();
+    void boxesNamedInTheChosenLanguage();
+    void accessibleActionsDoWhatClicksDo_data();
+    void accessibleActionsDoWhatClicksDo();
+    void commandImportsIntoTheCurrentGroup_data();
+    void commandImportsIntoTheCurrentGroup();
 
 private:
     void openDb();
     int contactCount();
+    int groupOf(const QString& surname);
 
     QString path_;
 };
@@ -255,16 +266,26 @@ int TestCsvImport::contactCount()
     return q.valueAt(0, 0).toInt();
 }
 
+int TestCsvImport::groupOf(const QString& surname)
+{
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select GR_NUM from MAIN where FAM = :FAM";
+    q.params.setValue("FAM", surname);
+    q.open();
+    return q.valueAt(0, 0).toInt();
+}
+
 void TestCsvImport::windowMapsAndImports()
 {
     openDb();
-    TFormCsvImport form(path_);
+    TFormCsvImport form(*dm_, path_);
     QCOMPARE(form.headings().size(), 6);
     QCOMPARE(form.mapping(),
              (QStringList{"FAM", "FIRST_NAME", "CELLULAR", "GROUP_NAME", "BITHDAY", ""}));
     for (QWidget* w : form.findChildren<QComboBox*>())
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
-    QCOMPARE(form.GridPreview->rowCount(), 2);
+    QCOMPARE(child<QTableWidget>(&form, "GridPreview")->rowCount(), 2);
 
     std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
@@ -286,7 +307,7 @@ void TestCsvImport::windowMapsAndImports()
 void TestCsvImport::cancelledImportStoresNothing()
 {
     openDb();
-    TFormCsvImport form(path_);
+    TFormCsvImport form(*dm_, path_);
     std::vector<Contact> records;
     QVERIFY(form.readRecords(records, nullptr));
     const int before = contactCount();
@@ -303,14 +324,14 @@ void TestCsvImport::lastMappingOfferedAgain()
 {
     openDb();
     {
-        TFormCsvImport form(path_);
+        TFormCsvImport form(*dm_, path_);
         form.fieldBox(5)->setCurrentIndex(form.fieldBox(5)->findData("OCCUPATION"));
-        form.cmbSeparator->setCurrentIndex(2); // semicolon
+        child<QComboBox>(&form, "cmbSeparator")->setCurrentIndex(2); // semicolon
         form.saveSettings();
     }
-    TFormCsvImport again(path_);
+    TFormCsvImport again(*dm_, path_);
     QCOMPARE(again.mapping().value(5), QString("OCCUPATION"));
-    QCOMPARE(again.cmbSeparator->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>(&again, "cmbSeparator")->currentIndex(), 2);
 }
 
 void TestCsvImport::headingWithLineBreaksNeverWritesSettings()
@@ -325,7 +346,7 @@ void TestCsvImport::headingWithLineBreaksNeverWritesSettings()
     const QString ini = AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
     const QStringList sectionsBefore = IniFile(ini).sections();
     {
-        TFormCsvImport form(path_);
+        TFormCsvImport form(*dm_, path_);
         QCOMPARE(form.headings().size(), 2);
         form.fieldBox(0)->setCurrentIndex(form.fieldBox(0)->findData("NICKNAME"));
         form.saveSettings();
@@ -340,8 +361,125 @@ void TestCsvImport::headingWithLineBreaksNeverWritesSettings()
     QVERIFY(!after.readString("Path", "OnTaskSound", QString()).contains("/tmp/x"));
     // The heading is kept on one line, and the mapping is offered again.
     QVERIFY(after.readString("CsvImport", "Headings", QString()).startsWith("Last Name [Path] "));
-    TFormCsvImport again(path_);
+    TFormCsvImport again(*dm_, path_);
     QCOMPARE(again.mapping().value(0), QString("NICKNAME"));
+}
+
+void TestCsvImport::boxesNamedInTheChosenLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("names"); // of the encoding, separator, mapping, preview
+    QTest::newRow("built-in") << false
+                              << QStringList{"Кодировка", "Разделитель",
+                                             "Столбцы файла и поля контакта",
+                                             "Первые строки файла"};
+    QTest::newRow("English") << true
+                             << QStringList{"Encoding", "Separator",
+                                            "File columns and contact fields",
+                                            "First lines of the file"};
+}
+
+void TestCsvImport::boxesNamedInTheChosenLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, names);
+    openDb();
+    const QString file = db_->folder() + "/English.ini";
+    IniFile lang(file);
+    const QString section = "FormCsvImport";
+    QVERIFY(lang.writeString(section, "FormCsvImport.LabelEncoding.Caption", "&Encoding:"));
+    QVERIFY(lang.writeString(section, "FormCsvImport.LabelSeparator.Caption", "Separator"));
+    QVERIFY(lang.writeString(section, "FormCsvImport.LabelMapping.Caption",
+                             "File columns and contact fields"));
+    QVERIFY(
+        lang.writeString(section, "FormCsvImport.LabelPreview.Caption", "First lines of the file"));
+    QVERIFY(lang.writeString("Misc", "M1634", "Field for column \"%1\""));
+    if (english)
+        LangFile = std::make_shared<const IniFile>(file);
+    TFormCsvImport form(*dm_, path_);
+    LangFile = nullptr;
+    const char* boxes[] = {"cmbEncoding", "cmbSeparator", "GridMapping", "GridPreview"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(child<QWidget>(&form, boxes[i])->accessibleName(), names[i]);
+    QCOMPARE(form.fieldBox(0)->accessibleName(), english ? QString("Field for column \"Фамилия\"")
+                                                         : QString("Поле для столбца «Фамилия»"));
+    for (QWidget* w : form.findChildren<QComboBox*>())
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+}
+
+void TestCsvImport::accessibleActionsDoWhatClicksDo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("previewRows");
+    QTest::newRow("no headings") << "CheckHeader" << QAccessibleActionInterface::toggleAction()
+                                 << true << int(QDialog::Rejected) << 3;
+    QTest::newRow("import") << "BitBtnOk" << QAccessibleActionInterface::pressAction() << false
+                            << int(QDialog::Accepted) << 2;
+    QTest::newRow("cancel") << "BitBtnCancel" << QAccessibleActionInterface::pressAction() << false
+                            << int(QDialog::Rejected) << 2;
+}
+
+void TestCsvImport::accessibleActionsDoWhatClicksDo()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    QFETCH(bool, shown);
+    QFETCH(int, result);
+    QFETCH(int, previewRows);
+    openDb();
+    // The same window clicked, and worked through its accessible face.
+    for (bool clicked : {true, false}) {
+        TFormCsvImport form(*dm_, path_);
+        form.show();
+        auto* button = child<QAbstractButton>(&form, name);
+        if (clicked) {
+            button->click();
+        } else {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(face && face->actionInterface());
+            QCOMPARE(face->text(QAccessible::Name), button->text());
+            QVERIFY(face->actionInterface()->actionNames().contains(action));
+            face->actionInterface()->doAction(action);
+        }
+        // A pressed button shows itself pressed a moment before it acts.
+        QTRY_COMPARE(form.isVisible(), shown);
+        QCOMPARE(form.result(), result);
+        QCOMPARE(child<QTableWidget>(&form, "GridPreview")->rowCount(), previewRows);
+    }
+}
+
+void TestCsvImport::commandImportsIntoTheCurrentGroup_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("added");
+    QTest::newRow("imported") << int(QDialog::Accepted) << 2;
+    QTest::newRow("cancelled") << int(QDialog::Rejected) << 0;
+}
+
+void TestCsvImport::commandImportsIntoTheCurrentGroup()
+{
+    QFETCH(int, answer);
+    QFETCH(int, added);
+    openDb();
+    dm_->groups().current = 4; // Коллеги
+    prompts_->fileAnswers.push_back(path_);
+    QStringList shown;
+    prompts_->onExec = [&](QObject* w) {
+        shown << w->objectName();
+        return answer;
+    };
+    const int before = contactCount();
+    QCOMPARE(CsvImportExecute(*dm_, nullptr), added > 0);
+    QCOMPARE(shown, QStringList{"FormCsvImport"});
+    QCOMPARE(contactCount(), before + added);
+    if (added) {
+        // Without a category of its own a contact goes to the chosen group.
+        QCOMPARE(groupOf("Петрова"), 4);
+        QCOMPARE(groupOf("Иванов"), 3); // Друзья, found by its name
+    }
 }
 
 QTEST_MAIN(TestCsvImport)

@@ -1,146 +1,136 @@
-// Likely duplicates: which contacts are paired, and a merge that loses
-// nothing.
+// The duplicate review: its window, the merge of stored contacts and the
+// import's check against them. The pairing and merging of the values alone
+// are tested in tst_duplicatelogic.
 
 #include "Fakes.h"
 #include "TestDb.h"
+#include "Widgets.h"
 #include "data/ContactStore.h"
 #include "exchange/ContactImport.h"
 #include "exchange/DuplicateReview.h"
 #include "exchange/DuplicateStore.h"
 #include "formats/Duplicates.h"
+#include "lang/Texts.h"
+#include "platform/IniFile.h"
 
+#include <QAccessible>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-Contact contact(const QString& fam, const QString& first, const QString& mid, const QString& phone,
-                const QString& mail, const QString& phoneField = "JOB_TEL1")
+Contact person(const QString& fam, const QString& first, const QString& phone)
 {
     Contact v;
     v.set("FAM", fam);
     v.set("FIRST_NAME", first);
-    v.set("MID_NAME", mid);
-    v.set(phoneField, phone);
-    v.set("JOB_EMAIL", mail);
+    v.set("JOB_TEL1", phone);
     return v;
 }
 
-} // namespace
+// Three pairs, each of a contact with its twin.
+const std::vector<Contact> kTwins{
+    person("Иванов", "Пётр", "111-11-11"),  person("иванов", "петр", "1111111"),
+    person("Сидоров", "Ян", "222-22-22"),   person("Сидоров", "Ян", "2222222"),
+    person("Петрова", "Анна", "333-33-33"), person("ПЕТРОВА", "Анна", "333 33 33")};
 
-Q_DECLARE_METATYPE(Contact)
+// The review window over kTwins, while importing.
+void showTwins(TFormDuplicates& form)
+{
+    const auto pairs = Duplicates::find(kTwins);
+    QCOMPARE(pairs.size(), std::size_t(3));
+    const auto values = [](int index) { return kTwins[std::size_t(index)]; };
+    form.setPairs(pairs, values, values, true);
+}
+
+} // namespace
 
 class TestDuplicates : public QObject
 {
     Q_OBJECT
 private slots:
-    void pairs_data();
-    void pairs();
-    void groupsPairWithTheirFirstAndOnlyNewOnes();
-    void mergeLosesNothing();
-    void mergeRefusedWhenNotesOverflow();
+    void accessibleActionsDecideAsClicks_data();
+    void accessibleActionsDecideAsClicks();
+    void listsNamedInTheChosenLanguage_data();
+    void listsNamedInTheChosenLanguage();
     void storedMergeIsOneChangeWithAJournalRow();
     void importMergesIntoStoredAndSkips();
 };
 
-void TestDuplicates::pairs_data()
+void TestDuplicates::accessibleActionsDecideAsClicks_data()
 {
-    QTest::addColumn<Contact>("a");
-    QTest::addColumn<Contact>("b");
-    QTest::addColumn<bool>("same");
-    QTest::newRow("same name and phone")
-        << contact("Иванов", "Пётр", "", "+7 495 123-45-67", "")
-        << contact("Иванов", "Пётр", "", "7 (495) 1234567", "", "CELLULAR") << true;
-    QTest::newRow("8 and +7 alike") << contact("Иванов", "Пётр", "", "8 916 000 00 01", "")
-                                    << contact("Иванов", "Пётр", "", "+79160000001", "") << true;
-    QTest::newRow("case, ё, blanks, order")
-        << contact("ИВАНОВ ", "Пётр", "Сергеевич", "", "p@x.ru")
-        << contact("Сергеевич", " иванов", "петр", "", "P@X.RU") << true;
-    QTest::newRow("same name, nothing shared")
-        << contact("Иванов", "Пётр", "", "111-11-11", "a@x.ru")
-        << contact("Иванов", "Пётр", "", "222-22-22", "b@x.ru") << false;
-    QTest::newRow("other name, same phone")
-        << contact("Иванов", "Пётр", "", "111-11-11", "")
-        << contact("Петров", "Пётр", "", "111-11-11", "") << false;
-    QTest::newRow("middle name differs") << contact("Иванов", "Пётр", "Ильич", "", "a@x.ru")
-                                         << contact("Иванов", "Пётр", "", "", "a@x.ru") << false;
-    QTest::newRow("short numbers are no match") << contact("Иванов", "Пётр", "", "12", "")
-                                                << contact("Иванов", "Пётр", "", "12", "") << false;
-    Contact org1, org2;
-    org1.set("JOB_ORG", "ООО Ромашка");
-    org1.set("JOB_TEL1", "495 111 22 33");
-    org2.set("JOB_ORG", "ооо  ромашка");
-    org2.set("JOB_FAX", "(495) 111-22-33");
-    QTest::newRow("organisations without a person") << org1 << org2 << true;
-    QTest::newRow("no name at all")
-        << contact("", "", "", "111-11-11", "") << contact("", "", "", "111-11-11", "") << false;
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("decision");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("merge") << "BitBtnMerge" << int(TFormDuplicates::Decision::Merge)
+                           << "[объединены]";
+    QTest::newRow("skip") << "BitBtnSkip" << int(TFormDuplicates::Decision::Skip) << "[пропущен]";
+    QTest::newRow("keep both") << "BitBtnKeepBoth" << int(TFormDuplicates::Decision::KeepBoth)
+                               << "[оставлены оба]";
 }
 
-void TestDuplicates::pairs()
+void TestDuplicates::accessibleActionsDecideAsClicks()
 {
-    QFETCH(Contact, a);
-    QFETCH(Contact, b);
-    QFETCH(bool, same);
-    const auto found = Duplicates::find({a, b});
-    QCOMPARE(found.size(), std::size_t(same ? 1 : 0));
-    if (same)
-        QVERIFY(found[0].kept == 0 && found[0].other == 1);
+    QFETCH(QString, button);
+    QFETCH(int, decision);
+    QFETCH(QString, mark);
+    TFormDuplicates form(Duplicates::defaultLabel);
+    showTwins(form);
+    auto* list = child<QListWidget>(&form, "ListPairs");
+    auto* compare = child<QTableWidget>(&form, "GridCompare");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(compare->rowCount(), 3); // surname, first name, telephone
+
+    // The first pair by a click, the second through the button's accessible
+    // face: each is decided alike and the next undecided pair is chosen.
+    auto* b = child<QPushButton>(&form, button);
+    b->click();
+    QCOMPARE(list->currentRow(), 1);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(face && face->actionInterface());
+    QCOMPARE(face->text(QAccessible::Name), b->text());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A pressed button shows itself pressed a moment before it acts.
+    QTRY_COMPARE(list->currentRow(), 2);
+    for (int row : {0, 1}) {
+        QCOMPARE(int(form.decisions()[std::size_t(row)]), decision);
+        QVERIFY2(list->item(row)->text().endsWith(mark), qPrintable(list->item(row)->text()));
+    }
+    QCOMPARE(form.decisions()[2], TFormDuplicates::Decision::Undecided);
+    QVERIFY(b->isEnabled());
 }
 
-void TestDuplicates::groupsPairWithTheirFirstAndOnlyNewOnes()
+void TestDuplicates::listsNamedInTheChosenLanguage_data()
 {
-    // 0 and 1 share a phone, 1 and 3 an address: one group of three; 2 stands
-    // apart. Records from 2 on are new.
-    const std::vector<Contact> list{
-        contact("А", "Б", "", "1111111", ""), contact("А", "Б", "", "1111111", "x@y.z"),
-        contact("А", "Б", "", "5555555", ""), contact("А", "Б", "", "", "X@y.z")};
-    auto all = Duplicates::find(list);
-    QCOMPARE(all.size(), std::size_t(2));
-    QVERIFY(all[0].kept == 0 && all[0].other == 1);
-    QVERIFY(all[1].kept == 0 && all[1].other == 3);
-    auto fresh = Duplicates::find(list, 2);
-    QCOMPARE(fresh.size(), std::size_t(1));
-    QVERIFY(fresh[0].kept == 0 && fresh[0].other == 3);
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("pairs");
+    QTest::addColumn<QString>("compare");
+    QTest::newRow("built-in") << false << "Вероятные дубликаты"
+                              << "Сравнение контактов";
+    QTest::newRow("English") << true << "Likely duplicates"
+                             << "Comparison of the contacts";
 }
 
-void TestDuplicates::mergeLosesNothing()
+void TestDuplicates::listsNamedInTheChosenLanguage()
 {
-    Contact kept = contact("Иванов", "Пётр", "", "111-11-11", "p@x.ru");
-    kept.set("JOB_TEL2", "333-33-33");
-    kept.set("JOB_ORG", "Ромашка");
-    kept.set("NOTES", "старый друг");
-    kept.set("HOME_EMAIL", "home@x.ru");
-    Contact other = contact("Иванов", "Пётр", "", "222-22-22", "P@X.RU");
-    other.set("CELLULAR", "111 11 11"); // the kept work number again
-    other.set("HOME_TEL1", "444-44-44");
-    other.set("JOB_ORG", "Лютик");
-    other.set("JOB_POST", "инженер");
-    other.set("HOME_EMAIL", "second@x.ru"); // no empty e-mail field is left
-    other.set("NOTES", "из телефона");
-    QString error;
-    const Contact m =
-        Duplicates::merge(kept, other, &error, [](const QString& f) { return "<" + f + ">"; });
-    QVERIFY(error.isEmpty());
-    QCOMPARE(m.text("JOB_TEL1"), QString("111-11-11"));
-    QCOMPARE(m.text("JOB_TEL2"), QString("333-33-33"));
-    QCOMPARE(m.text("JOB_TEL3"), QString("222-22-22")); // the first empty telephone field
-    QCOMPARE(m.text("HOME_TEL1"), QString("444-44-44"));
-    QVERIFY(!m.has("CELLULAR")); // a number already there is not repeated
-    QCOMPARE(m.text("JOB_EMAIL"), QString("p@x.ru"));
-    QCOMPARE(m.text("JOB_ORG"), QString("Ромашка"));
-    QCOMPARE(m.text("JOB_POST"), QString("инженер"));
-    QCOMPARE(m.text("NOTES"), QString("старый друг\nиз телефона\n<HOME_EMAIL>: second@x.ru\n"
-                                      "<JOB_ORG>: Лютик"));
-}
-
-void TestDuplicates::mergeRefusedWhenNotesOverflow()
-{
-    Contact kept = contact("А", "Б", "", "", "");
-    Contact other = kept;
-    kept.set("NOTES", QString(200, 'a'));
-    other.set("NOTES", QString(60, 'b'));
-    QString error;
-    QVERIFY(Duplicates::merge(kept, other, &error).isEmpty());
-    QVERIFY(!error.isEmpty());
+    QFETCH(bool, english);
+    QFETCH(QString, pairs);
+    QFETCH(QString, compare);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("English.ini");
+    IniFile lang(file);
+    QVERIFY(lang.writeString("FormDuplicates", "FormDuplicates.LabelPairs.Caption",
+                             "&Likely duplicates:"));
+    QVERIFY(lang.writeString("Misc", "M1646", "Comparison of the contacts"));
+    if (english)
+        LangFile = std::make_shared<const IniFile>(file);
+    TFormDuplicates form(Duplicates::defaultLabel);
+    LangFile = nullptr;
+    QCOMPARE(child<QListWidget>(&form, "ListPairs")->accessibleName(), pairs);
+    QCOMPARE(child<QTableWidget>(&form, "GridCompare")->accessibleName(), compare);
 }
 
 void TestDuplicates::storedMergeIsOneChangeWithAJournalRow()
@@ -198,7 +188,6 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
     db.exec({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, GR_NUM) "
              "values (101, 'Иванов', 'Пётр', '8 916 111-22-33', 2)"});
     auto dm = db.openCopy();
-    DM = dm.get();
     ScriptedPrompts prompts;
     // The new Иванов merges into the stored one; the second new Сидоров
     // repeats the first and is skipped.
@@ -223,9 +212,8 @@ void TestDuplicates::importMergesIntoStoredAndSkips()
     ContactStore& store = dm->contacts();
     ContactImport import(store, nullptr);
     import.tellUser = false;
-    import.duplicateCheck = DuplicateReview::importCheck;
+    import.duplicateCheck = DuplicateReview::importCheckOn(*dm);
     QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
-    DM = nullptr;
 
     const Contact ivanov = DuplicateStore::load(store, 101);
     QCOMPARE(ivanov.text("FAM"), QString("Иванов"));

@@ -233,7 +233,6 @@ void TestEvents::olderDatabaseGetsTheTriggersOnce()
         return q.field(0)->asInteger();
     };
     QCOMPARE(triggers(), 6);
-    DM = nullptr;
     dm_.reset();
     db_->exec({"drop trigger MAIN_NOTICE", "drop trigger JOBPOST_NOTICE"});
     QCOMPARE(triggers(), 4);

@@ -311,7 +311,6 @@ void TestMainWindow::hiddenColumnSurvivesARestart()
     QCOMPARE(defaults.size(), 1);
 
     dm_ = db_->openCopy();
-    DM = dm_.get();
     openWindow();
     QCOMPARE(child<QTabWidget>(w_, "PageControl1")->currentWidget(),
              child<QWidget>(w_, "TabSheet2")); // the page left last time

@@ -2,6 +2,7 @@
 // clients, and the import's all-or-nothing storing.
 
 #include "Fixture.h"
+#include "Widgets.h"
 #include "data/ContactStore.h"
 #include "data/DMUnit.h"
 #include "dataaccess/Query.h"
@@ -10,9 +11,11 @@
 #include "formats/VCardReader.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -76,6 +79,8 @@ private slots:
     void fileNamedByACardIsNeverExported();
     void picturesFromFilesFitOrAreLeftOut_data();
     void picturesFromFilesFitOrAreLeftOut();
+    void importCommandPreviewsThenStores_data();
+    void importCommandPreviewsThenStores();
 
 private:
     std::vector<Row> rows(const QString& sql) const;
@@ -486,6 +491,51 @@ void TestVCard::picturesFromFilesFitOrAreLeftOut()
     QCOMPARE(message.count(QLatin1Char('\n')), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())
         QVERIFY2(message.contains(told), qPrintable(message));
+}
+
+void TestVCard::importCommandPreviewsThenStores_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("added");
+    QTest::newRow("stored") << int(QDialog::Accepted) << 2;
+    QTest::newRow("cancelled") << int(QDialog::Rejected) << 0;
+}
+
+void TestVCard::importCommandPreviewsThenStores()
+{
+    QFETCH(int, answer);
+    QFETCH(int, added);
+    Contact a, b;
+    a.set("FAM", "Новиков");
+    a.set("CELLULAR", "+7 901 111-11-11");
+    b.set("FAM", "Орлова");
+    b.set("JOB_EMAIL", "o@x.ru");
+    const QString path = db_->folder() + "/two.vcf";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(VCardWriter::card(a, VCardWriter::Version::V30) +
+               VCardWriter::card(b, VCardWriter::Version::V30));
+    file.close();
+    dm_->groups().current = 4;
+    prompts_->fileAnswers.push_back(path);
+    QStringList shown;
+    int previewRows = 0;
+    QString previewName;
+    prompts_->onExec = [&](QObject* w) {
+        shown << w->objectName();
+        auto* grid = child<QTableView>(w, "GridPreview");
+        previewRows = grid->model()->rowCount();
+        previewName = grid->accessibleName();
+        return answer;
+    };
+    const int before = count("select count(*) from MAIN");
+    QCOMPARE(VCardExchange::importContacts(*dm_, nullptr), added > 0);
+    QCOMPARE(shown, QStringList{"FormImportPreview"});
+    QCOMPARE(previewRows, 2);
+    QCOMPARE(previewName, QString("Будут созданы контакты: 2"));
+    QCOMPARE(count("select count(*) from MAIN"), before + added);
+    // Cards without a category go to the current group.
+    QCOMPARE(count("select count(*) from MAIN where GR_NUM = 4"), added);
 }
 
 QTEST_MAIN(TestVCard)

@@ -2,8 +2,6 @@
 
 #include "data/UpdateConflict.h"
 
-TDM* DM = nullptr;
-
 TDM::TDM(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DM"));
@@ -18,9 +16,6 @@ TDM::TDM(QObject* parent) : QObject(parent)
                                      const std::vector<dac::FieldConflict>& conflicts) {
             return resolveUpdateConflict(ds, conflicts);
         };
-
-    if (!DM)
-        DM = this;
 }
 
 bool TDM::resolveUpdateConflict(dac::Dataset&, const std::vector<dac::FieldConflict>& conflicts)
@@ -28,11 +23,7 @@ bool TDM::resolveUpdateConflict(dac::Dataset&, const std::vector<dac::FieldConfl
     return UpdateConflict::askWhoseValuesStay(conflicts);
 }
 
-TDM::~TDM()
-{
-    if (DM == this)
-        DM = nullptr;
-}
+TDM::~TDM() = default;
 
 std::vector<dac::Table*> TDM::tables() const
 {

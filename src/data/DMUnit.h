@@ -250,6 +250,3 @@ signals:
     // The contact table moved to another row (the card reloads its photo).
     void TabMainAfterScroll();
 };
-
-// The program's one data module, set while it exists.
-extern TDM* DM;

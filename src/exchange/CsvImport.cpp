@@ -9,6 +9,7 @@
 #include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
+#include "ui/FormHelpers.h"
 #include "ui/IniLang.h"
 
 #include <QCheckBox>
@@ -51,119 +52,126 @@ const CsvReader::Encoding kEncodings[] = {CsvReader::Encoding::Utf8, CsvReader::
                                           CsvReader::Encoding::Utf16LE,
                                           CsvReader::Encoding::Utf16BE};
 
-// A field's title as the grids show it in the chosen language.
-QString fieldTitle(const QString& field)
-{
-    if (field == MainCol::groupName())
-        return Duplicates::defaultLabel(field);
-    if (DM && DM->TabMain.active())
-        if (dac::Field* f = DM->TabMain.findField(field))
-            return f->displayLabel();
-    return Duplicates::defaultLabel(field);
-}
-
 } // namespace
 
-TFormCsvImport::TFormCsvImport(QString path, QWidget* parent)
-    : QDialog(parent), path_(std::move(path))
+TFormCsvImport::TFormCsvImport(TDM& dm, QString path, QWidget* parent)
+    : QDialog(parent), contacts_(dm.TabMain), path_(std::move(path))
 {
     setObjectName(QStringLiteral("FormCsvImport"));
     setWindowTitle(QStringLiteral("Импорт из CSV"));
     resize(760, 560);
 
-    LabelFile = new QLabel(QFileInfo(path_).fileName(), this);
-    LabelFile->setObjectName(QStringLiteral("LabelFile"));
-    cmbEncoding = new QComboBox(this);
-    cmbEncoding->setObjectName(QStringLiteral("cmbEncoding"));
-    cmbEncoding->addItem(QStringLiteral("Определить"));
+    fileLabel = new QLabel(QFileInfo(path_).fileName(), this);
+    fileLabel->setObjectName(QStringLiteral("LabelFile"));
+    encodingBox = new QComboBox(this);
+    encodingBox->setObjectName(QStringLiteral("cmbEncoding"));
+    encodingBox->addItem(QStringLiteral("Определить"));
     for (CsvReader::Encoding e : kEncodings)
-        cmbEncoding->addItem(CsvReader::encodingName(e));
-    cmbSeparator = new QComboBox(this);
-    cmbSeparator->setObjectName(QStringLiteral("cmbSeparator"));
-    cmbSeparator->addItems({QStringLiteral("Определить"), QStringLiteral("Запятая"),
+        encodingBox->addItem(CsvReader::encodingName(e));
+    separatorBox = new QComboBox(this);
+    separatorBox->setObjectName(QStringLiteral("cmbSeparator"));
+    separatorBox->addItems({QStringLiteral("Определить"), QStringLiteral("Запятая"),
                             QStringLiteral("Точка с запятой"), QStringLiteral("Табуляция")});
-    CheckHeader = new QCheckBox(QStringLiteral("Первая строка содержит заголовки"), this);
-    CheckHeader->setObjectName(QStringLiteral("CheckHeader"));
-    CheckHeader->setChecked(true);
+    headerBox = new QCheckBox(QStringLiteral("Первая строка содержит заголовки"), this);
+    headerBox->setObjectName(QStringLiteral("CheckHeader"));
+    headerBox->setChecked(true);
 
-    LabelMapping = new QLabel(QStringLiteral("Столбцы файла и поля контакта"), this);
-    LabelMapping->setObjectName(QStringLiteral("LabelMapping"));
-    GridMapping = new QTableWidget(0, 2, this);
-    GridMapping->setObjectName(QStringLiteral("GridMapping"));
-    GridMapping->setAccessibleName(LabelMapping->text());
-    GridMapping->verticalHeader()->hide();
-    GridMapping->horizontalHeader()->setStretchLastSection(true);
-    LabelMapping->setBuddy(GridMapping);
-    LabelPreview = new QLabel(QStringLiteral("Первые строки файла"), this);
-    LabelPreview->setObjectName(QStringLiteral("LabelPreview"));
-    GridPreview = new QTableWidget(0, 0, this);
-    GridPreview->setObjectName(QStringLiteral("GridPreview"));
-    GridPreview->setAccessibleName(LabelPreview->text());
-    GridPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LabelPreview->setBuddy(GridPreview);
+    mappingLabel = new QLabel(QStringLiteral("Столбцы файла и поля контакта"), this);
+    mappingLabel->setObjectName(QStringLiteral("LabelMapping"));
+    mappingGrid = new QTableWidget(0, 2, this);
+    mappingGrid->setObjectName(QStringLiteral("GridMapping"));
+    mappingGrid->verticalHeader()->hide();
+    mappingGrid->horizontalHeader()->setStretchLastSection(true);
+    mappingLabel->setBuddy(mappingGrid);
+    previewLabel = new QLabel(QStringLiteral("Первые строки файла"), this);
+    previewLabel->setObjectName(QStringLiteral("LabelPreview"));
+    previewGrid = new QTableWidget(0, 0, this);
+    previewGrid->setObjectName(QStringLiteral("GridPreview"));
+    previewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewLabel->setBuddy(previewGrid);
 
-    BitBtnOk = new QPushButton(QStringLiteral("Импорт"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    importButton = new QPushButton(QStringLiteral("Импорт"), this);
+    importButton->setObjectName(QStringLiteral("BitBtnOk"));
+    importButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
+    connect(importButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(LabelFile);
-    LabelEncoding = new QLabel(QStringLiteral("Кодировка"), this);
-    LabelEncoding->setObjectName(QStringLiteral("LabelEncoding"));
-    LabelEncoding->setBuddy(cmbEncoding);
-    cmbEncoding->setAccessibleName(LabelEncoding->text());
-    form->addRow(LabelEncoding, cmbEncoding);
-    LabelSeparator = new QLabel(QStringLiteral("Разделитель"), this);
-    LabelSeparator->setObjectName(QStringLiteral("LabelSeparator"));
-    LabelSeparator->setBuddy(cmbSeparator);
-    cmbSeparator->setAccessibleName(LabelSeparator->text());
-    form->addRow(LabelSeparator, cmbSeparator);
-    form->addRow(CheckHeader);
+    form->addRow(fileLabel);
+    encodingLabel = new QLabel(QStringLiteral("Кодировка"), this);
+    encodingLabel->setObjectName(QStringLiteral("LabelEncoding"));
+    encodingLabel->setBuddy(encodingBox);
+    form->addRow(encodingLabel, encodingBox);
+    separatorLabel = new QLabel(QStringLiteral("Разделитель"), this);
+    separatorLabel->setObjectName(QStringLiteral("LabelSeparator"));
+    separatorLabel->setBuddy(separatorBox);
+    form->addRow(separatorLabel, separatorBox);
+    form->addRow(headerBox);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
+    buttons->addWidget(importButton);
+    buttons->addWidget(cancelButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
-    all->addWidget(LabelMapping);
-    all->addWidget(GridMapping, 3);
-    all->addWidget(LabelPreview);
-    all->addWidget(GridPreview, 2);
+    all->addWidget(mappingLabel);
+    all->addWidget(mappingGrid, 3);
+    all->addWidget(previewLabel);
+    all->addWidget(previewGrid, 2);
     all->addLayout(buttons);
 
-    // The settings of the last import.
+    restoreSettings();
+    reload();
+    for (auto* box : {encodingBox, separatorBox})
+        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { reload(); });
+    connect(headerBox, &QCheckBox::toggled, this, [this] { reload(); });
+
+    TranslateForms({this}, LangFile);
+    nameBoxesByLabels();
+}
+
+void TFormCsvImport::restoreSettings()
+{
     const IniFile ini(settingsFile());
     const auto enc = CsvReader::encodingFromName(
         ini.readString(kSection, QStringLiteral("Encoding"), QString()));
     for (int i = 0; i < int(std::size(kEncodings)); ++i)
         if (kEncodings[i] == enc)
-            cmbEncoding->setCurrentIndex(i + 1);
+            encodingBox->setCurrentIndex(i + 1);
     const QString sep = ini.readString(kSection, QStringLiteral("Separator"), QString());
     for (int i = 0; i < int(std::size(kSeparators)); ++i)
         if (sep ==
             (kSeparators[i] == QLatin1Char('\t') ? QStringLiteral("tab") : QString(kSeparators[i])))
-            cmbSeparator->setCurrentIndex(i + 1);
-    CheckHeader->setChecked(ini.readBool(kSection, QStringLiteral("Header"), true));
+            separatorBox->setCurrentIndex(i + 1);
+    headerBox->setChecked(ini.readBool(kSection, QStringLiteral("Header"), true));
+}
 
-    reload();
-    for (auto* box : {cmbEncoding, cmbSeparator})
-        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { reload(); });
-    connect(CheckHeader, &QCheckBox::toggled, this, [this] { reload(); });
+void TFormCsvImport::nameBoxesByLabels()
+{
+    for (QLabel* label : {encodingLabel, separatorLabel, mappingLabel, previewLabel})
+        label->buddy()->setAccessibleName(FormHelpers::plainText(label->text()));
+}
+
+QString TFormCsvImport::fieldTitle(const QString& field) const
+{
+    if (field == MainCol::groupName())
+        return Duplicates::defaultLabel(field);
+    if (contacts_.active())
+        if (dac::Field* f = contacts_.findField(field))
+            return f->displayLabel();
+    return Duplicates::defaultLabel(field);
 }
 
 CsvReader::Encoding TFormCsvImport::chosenEncoding() const
 {
-    const int i = cmbEncoding->currentIndex();
+    const int i = encodingBox->currentIndex();
     return i <= 0 ? CsvReader::Encoding::Auto : kEncodings[i - 1];
 }
 
 QChar TFormCsvImport::chosenSeparator() const
 {
-    const int i = cmbSeparator->currentIndex();
+    const int i = separatorBox->currentIndex();
     return i <= 0 ? QChar() : kSeparators[i - 1];
 }
 
@@ -187,7 +195,7 @@ void TFormCsvImport::reload()
     for (const QStringList& r : rows)
         columns = std::max(columns, int(r.size()));
     headings_.clear();
-    if (CheckHeader->isChecked() && !rows.isEmpty())
+    if (headerBox->isChecked() && !rows.isEmpty())
         headings_ = rows.takeFirst();
     else
         rows = rows.mid(0, kPreviewRows);
@@ -208,9 +216,9 @@ void TFormCsvImport::reload()
     if (!oldHeadings.isEmpty() && oldHeadings == headings_)
         fields = oldMapping;
 
-    GridMapping->clearContents();
-    GridMapping->setRowCount(int(headings_.size()));
-    GridMapping->setHorizontalHeaderLabels(
+    mappingGrid->clearContents();
+    mappingGrid->setRowCount(int(headings_.size()));
+    mappingGrid->setHorizontalHeaderLabels(
         {GetMiscText(QStringLiteral("Столбец файла"), QStringLiteral("M1632")),
          GetMiscText(QStringLiteral("Поле контакта"), QStringLiteral("M1633"))});
     QStringList titles;
@@ -219,8 +227,8 @@ void TFormCsvImport::reload()
     for (int c = 0; c < headings_.size(); ++c) {
         auto* heading = new QTableWidgetItem(headings_[c]);
         heading->setFlags(Qt::ItemIsEnabled);
-        GridMapping->setItem(c, 0, heading);
-        auto* box = new QComboBox(GridMapping);
+        mappingGrid->setItem(c, 0, heading);
+        auto* box = new QComboBox(mappingGrid);
         box->setObjectName(QStringLiteral("cmbField%1").arg(c));
         box->setAccessibleName(
             GetMiscText(QStringLiteral("Поле для столбца «%1»"), QStringLiteral("M1634"))
@@ -234,23 +242,23 @@ void TFormCsvImport::reload()
             box->addItem(t, CsvMapping::contactFields()[i]);
         }
         box->setCurrentIndex(std::max(0, box->findData(fields.value(c))));
-        GridMapping->setCellWidget(c, 1, box);
+        mappingGrid->setCellWidget(c, 1, box);
     }
-    GridMapping->resizeColumnToContents(0);
+    mappingGrid->resizeColumnToContents(0);
 
-    GridPreview->clear();
-    GridPreview->setColumnCount(int(headings_.size()));
-    GridPreview->setRowCount(int(rows.size()));
-    GridPreview->setHorizontalHeaderLabels(headings_);
+    previewGrid->clear();
+    previewGrid->setColumnCount(int(headings_.size()));
+    previewGrid->setRowCount(int(rows.size()));
+    previewGrid->setHorizontalHeaderLabels(headings_);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
-            GridPreview->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+            previewGrid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
     loading_ = false;
 }
 
 QComboBox* TFormCsvImport::fieldBox(int column) const
 {
-    return qobject_cast<QComboBox*>(GridMapping->cellWidget(column, 1));
+    return qobject_cast<QComboBox*>(mappingGrid->cellWidget(column, 1));
 }
 
 QStringList TFormCsvImport::mapping() const
@@ -279,7 +287,7 @@ void TFormCsvImport::saveSettings() const
                         sep.isNull()               ? QString()
                         : sep == QLatin1Char('\t') ? QStringLiteral("tab")
                                                    : QString(sep)) &&
-        ini.writeBool(kSection, QStringLiteral("Header"), CheckHeader->isChecked()) &&
+        ini.writeBool(kSection, QStringLiteral("Header"), headerBox->isChecked()) &&
         ini.writeString(kSection, QStringLiteral("Headings"), headingsSetting(headings_)) &&
         ini.writeString(kSection, QStringLiteral("Mapping"), CsvMapping::toSetting(mapping()));
     if (!ok)
@@ -298,7 +306,7 @@ bool TFormCsvImport::readRecords(std::vector<Contact>& records, QString* error) 
     CsvReader reader(&file, chosenEncoding(), chosenSeparator());
     QStringList rec;
     int line = 0;
-    if (CheckHeader->isChecked() && reader.readRecord(rec))
+    if (headerBox->isChecked() && reader.readRecord(rec))
         ++line;
     const QString origin = GetMiscText(QStringLiteral("строка %1"), QStringLiteral("M1635"));
     while (reader.readRecord(rec)) {
@@ -330,18 +338,15 @@ bool TFormCsvImport::readRecords(std::vector<Contact>& records, QString* error) 
     return true;
 }
 
-bool CsvImportExecute(QWidget* parent)
+bool CsvImportExecute(TDM& dm, QWidget* parent)
 {
-    if (!DM)
-        return false;
     Prompt::FileRequest request;
     request.caption = GetMiscText(QStringLiteral("Импорт из CSV"), QStringLiteral("M1636"));
     request.filter = GetMiscText(QStringLiteral("Файлы CSV"), QStringLiteral("M1637")) +
                      QStringLiteral(" (*.csv *.txt);;* (*)");
     if (!Prompt::file(request))
         return false;
-    TFormCsvImport form(request.path, parent);
-    TranslateForms({&form}, LangFile);
+    TFormCsvImport form(dm, request.path, parent);
     if (Prompt::exec(&form) != QDialog::Accepted)
         return false;
     form.saveSettings();
@@ -351,9 +356,10 @@ bool CsvImportExecute(QWidget* parent)
         Prompt::error(request.path + QStringLiteral(": ") + error);
         return false;
     }
-    ContactStore& store = DM->contacts();
+    ContactStore& store = dm.contacts();
     ContactImport import(store, parent);
-    import.defaultGroup = DM->CurrentGroup > 0 ? DM->CurrentGroup : 1;
-    import.duplicateCheck = DuplicateReview::importCheck;
+    const int group = dm.groups().current;
+    import.defaultGroup = group > 0 ? group : 1;
+    import.duplicateCheck = DuplicateReview::importCheckOn(dm);
     return import.run(std::move(records)) == ContactImport::Outcome::Stored;
 }

@@ -4,6 +4,7 @@
 #include "data/DMUnit.h"
 #include "exchange/DuplicateStore.h"
 #include "platform/Prompt.h"
+#include "ui/FormHelpers.h"
 #include "ui/IniLang.h"
 
 #include <QDate>
@@ -25,12 +26,15 @@ QString text(const char* fallback, const char* key)
     return GetMiscText(QString::fromUtf8(fallback), QString::fromLatin1(key));
 }
 
-QString fieldTitle(const QString& field)
+// The fields' titles as the grids of `contacts` show them in the chosen language.
+Duplicates::Labeller fieldTitles(const dac::Table& contacts)
 {
-    if (DM && DM->TabMain.active())
-        if (dac::Field* f = DM->TabMain.findField(field))
-            return f->displayLabel();
-    return Duplicates::defaultLabel(field);
+    return [&contacts](const QString& field) {
+        if (contacts.active())
+            if (dac::Field* f = contacts.findField(field))
+                return f->displayLabel();
+        return Duplicates::defaultLabel(field);
+    };
 }
 
 QString personName(const Contact& v)
@@ -59,61 +63,65 @@ QStringList shownFields()
 
 } // namespace
 
-TFormDuplicates::TFormDuplicates(QWidget* parent) : QDialog(parent)
+TFormDuplicates::TFormDuplicates(Duplicates::Labeller fieldTitle, QWidget* parent)
+    : QDialog(parent), fieldTitle_(std::move(fieldTitle))
 {
     setObjectName(QStringLiteral("FormDuplicates"));
     setWindowTitle(QStringLiteral("Дубликаты"));
     resize(760, 520);
 
-    LabelPairs = new QLabel(QStringLiteral("Вероятные дубликаты"), this);
-    LabelPairs->setObjectName(QStringLiteral("LabelPairs"));
-    ListPairs = new QListWidget(this);
-    ListPairs->setObjectName(QStringLiteral("ListPairs"));
-    ListPairs->setAccessibleName(LabelPairs->text());
-    LabelPairs->setBuddy(ListPairs);
-    GridCompare = new QTableWidget(0, 3, this);
-    GridCompare->setObjectName(QStringLiteral("GridCompare"));
-    GridCompare->setAccessibleName(text("Сравнение контактов", "M1646"));
-    GridCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCompare->verticalHeader()->hide();
-    GridCompare->horizontalHeader()->setStretchLastSection(true);
+    pairsLabel = new QLabel(QStringLiteral("Вероятные дубликаты"), this);
+    pairsLabel->setObjectName(QStringLiteral("LabelPairs"));
+    pairList = new QListWidget(this);
+    pairList->setObjectName(QStringLiteral("ListPairs"));
+    pairsLabel->setBuddy(pairList);
+    compareGrid = new QTableWidget(0, 3, this);
+    compareGrid->setObjectName(QStringLiteral("GridCompare"));
+    compareGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    compareGrid->verticalHeader()->hide();
+    compareGrid->horizontalHeader()->setStretchLastSection(true);
 
-    BitBtnMerge = new QPushButton(QStringLiteral("Объединить"), this);
-    BitBtnMerge->setObjectName(QStringLiteral("BitBtnMerge"));
-    BitBtnSkip = new QPushButton(QStringLiteral("Пропустить"), this);
-    BitBtnSkip->setObjectName(QStringLiteral("BitBtnSkip"));
-    BitBtnKeepBoth = new QPushButton(QStringLiteral("Оставить оба"), this);
-    BitBtnKeepBoth->setObjectName(QStringLiteral("BitBtnKeepBoth"));
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    connect(BitBtnMerge, &QPushButton::clicked, this, [this] { decide(Decision::Merge); });
-    connect(BitBtnSkip, &QPushButton::clicked, this, [this] { decide(Decision::Skip); });
-    connect(BitBtnKeepBoth, &QPushButton::clicked, this, [this] { decide(Decision::KeepBoth); });
-    connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListPairs, &QListWidget::currentRowChanged, this, [this](int row) { showPair(row); });
+    mergeButton = new QPushButton(QStringLiteral("Объединить"), this);
+    mergeButton->setObjectName(QStringLiteral("BitBtnMerge"));
+    skipButton = new QPushButton(QStringLiteral("Пропустить"), this);
+    skipButton->setObjectName(QStringLiteral("BitBtnSkip"));
+    keepBothButton = new QPushButton(QStringLiteral("Оставить оба"), this);
+    keepBothButton->setObjectName(QStringLiteral("BitBtnKeepBoth"));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("BitBtnOk"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
+    connect(mergeButton, &QPushButton::clicked, this, [this] { decide(Decision::Merge); });
+    connect(skipButton, &QPushButton::clicked, this, [this] { decide(Decision::Skip); });
+    connect(keepBothButton, &QPushButton::clicked, this, [this] { decide(Decision::KeepBoth); });
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pairList, &QListWidget::currentRowChanged, this, [this](int row) { showPair(row); });
 
     auto* left = new QWidget(this);
     auto* leftBox = new QVBoxLayout(left);
     leftBox->setContentsMargins(0, 0, 0, 0);
-    leftBox->addWidget(LabelPairs);
-    leftBox->addWidget(ListPairs);
+    leftBox->addWidget(pairsLabel);
+    leftBox->addWidget(pairList);
     auto* split = new QSplitter(this);
     split->addWidget(left);
-    split->addWidget(GridCompare);
+    split->addWidget(compareGrid);
     split->setStretchFactor(1, 2);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtnMerge, BitBtnSkip, BitBtnKeepBoth})
+    for (QPushButton* b : {mergeButton, skipButton, keepBothButton})
         buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* all = new QVBoxLayout(this);
     all->addWidget(split);
     all->addLayout(buttons);
+
+    TranslateForms({this}, LangFile);
+    // Announced in the chosen language.
+    pairList->setAccessibleName(FormHelpers::plainText(pairsLabel->text()));
+    compareGrid->setAccessibleName(text("Сравнение контактов", "M1646"));
 }
 
 void TFormDuplicates::setPairs(std::vector<Duplicates::Pair> pairs, Loader brief, Loader loader,
@@ -123,15 +131,15 @@ void TFormDuplicates::setPairs(std::vector<Duplicates::Pair> pairs, Loader brief
     pairs_ = std::move(pairs);
     decisions_.assign(pairs_.size(), Decision::Undecided);
     loader_ = std::move(loader);
-    BitBtnSkip->setVisible(importing);
-    BitBtnCancel->setVisible(importing);
-    ListPairs->clear();
+    skipButton->setVisible(importing);
+    cancelButton->setVisible(importing);
+    pairList->clear();
     for (int i = 0; i < int(pairs_.size()); ++i) {
-        ListPairs->addItem(QString());
+        pairList->addItem(QString());
         updateLine(i);
     }
     if (!pairs_.empty())
-        ListPairs->setCurrentRow(0);
+        pairList->setCurrentRow(0);
 }
 
 void TFormDuplicates::updateLine(int row)
@@ -152,43 +160,43 @@ void TFormDuplicates::updateLine(int row)
     case Decision::Undecided:
         break;
     }
-    ListPairs->item(row)->setText(line);
+    pairList->item(row)->setText(line);
 }
 
 void TFormDuplicates::showPair(int row)
 {
-    GridCompare->clearContents();
-    GridCompare->setRowCount(0);
+    compareGrid->clearContents();
+    compareGrid->setRowCount(0);
     const bool valid = row >= 0 && row < int(pairs_.size());
     const bool open = valid && decisions_[std::size_t(row)] == Decision::Undecided;
-    for (QPushButton* b : {BitBtnMerge, BitBtnSkip, BitBtnKeepBoth})
+    for (QPushButton* b : {mergeButton, skipButton, keepBothButton})
         b->setEnabled(open);
     if (!valid)
         return;
     const Contact a = loader_(pairs_[std::size_t(row)].kept);
     const Contact b = loader_(pairs_[std::size_t(row)].other);
-    GridCompare->setHorizontalHeaderLabels(
+    compareGrid->setHorizontalHeaderLabels(
         {text("Поле", "M1641"), text("Контакт 1", "M1642"), text("Контакт 2", "M1643")});
     for (const QString& f : shownFields()) {
         if (a.text(f).isEmpty() && b.text(f).isEmpty())
             continue;
-        const int r = GridCompare->rowCount();
-        GridCompare->insertRow(r);
-        GridCompare->setItem(r, 0, new QTableWidgetItem(fieldTitle(f)));
-        GridCompare->setItem(r, 1, new QTableWidgetItem(a.text(f)));
-        GridCompare->setItem(r, 2, new QTableWidgetItem(b.text(f)));
+        const int r = compareGrid->rowCount();
+        compareGrid->insertRow(r);
+        compareGrid->setItem(r, 0, new QTableWidgetItem(fieldTitle_(f)));
+        compareGrid->setItem(r, 1, new QTableWidgetItem(a.text(f)));
+        compareGrid->setItem(r, 2, new QTableWidgetItem(b.text(f)));
     }
-    GridCompare->resizeColumnToContents(0);
+    compareGrid->resizeColumnToContents(0);
 }
 
 void TFormDuplicates::choosePair(int row)
 {
-    ListPairs->setCurrentRow(row);
+    pairList->setCurrentRow(row);
 }
 
 void TFormDuplicates::decide(Decision decision)
 {
-    const int row = ListPairs->currentRow();
+    const int row = pairList->currentRow();
     if (row < 0 || row >= int(pairs_.size()) || decisions_[std::size_t(row)] != Decision::Undecided)
         return;
     if (decision == Decision::Merge && onMerge && !onMerge(pairs_[std::size_t(row)]))
@@ -198,7 +206,7 @@ void TFormDuplicates::decide(Decision decision)
     for (int i = 1; i <= int(pairs_.size()); ++i) {
         const int next = (row + i) % int(pairs_.size());
         if (decisions_[std::size_t(next)] == Decision::Undecided) {
-            ListPairs->setCurrentRow(next);
+            pairList->setCurrentRow(next);
             return;
         }
     }
@@ -229,11 +237,10 @@ Contact forStoring(Contact c)
 
 } // namespace
 
-bool importCheck(std::vector<Contact>& records, QWidget* parent)
+bool importCheck(TDM& dm, std::vector<Contact>& records, QWidget* parent)
 {
-    if (!DM)
-        return true;
-    ContactStore& store = DM->contacts();
+    ContactStore& store = dm.contacts();
+    const Duplicates::Labeller fieldTitle = fieldTitles(dm.TabMain);
     std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const int firstNew = int(all.size());
     all.insert(all.end(), records.begin(), records.end());
@@ -257,8 +264,7 @@ bool importCheck(std::vector<Contact>& records, QWidget* parent)
     std::vector<bool> dropped(records.size(), false);
     std::map<int, int> replaced; // stored index -> its key, for those merged into
 
-    TFormDuplicates form(parent);
-    TranslateForms({&form}, LangFile);
+    TFormDuplicates form(fieldTitle, parent);
     form.setPairs(
         pairs, [&](int index) { return all[std::size_t(index)]; },
         [&](int index) { return values(index); }, true);
@@ -311,11 +317,17 @@ bool importCheck(std::vector<Contact>& records, QWidget* parent)
     return true;
 }
 
-bool findStored(QWidget* parent)
+std::function<bool(std::vector<Contact>&, QWidget*)> importCheckOn(TDM& dm)
 {
-    if (!DM)
-        return false;
-    ContactStore& store = DM->contacts();
+    return [&dm](std::vector<Contact>& records, QWidget* parent) {
+        return importCheck(dm, records, parent);
+    };
+}
+
+bool findStored(TDM& dm, QWidget* parent)
+{
+    ContactStore& store = dm.contacts();
+    const Duplicates::Labeller fieldTitle = fieldTitles(dm.TabMain);
     const std::vector<Contact> all = DuplicateStore::loadForCheck(store);
     const std::vector<Duplicates::Pair> pairs = Duplicates::find(all);
     if (pairs.empty()) {
@@ -324,8 +336,7 @@ bool findStored(QWidget* parent)
     }
     auto key = [&all](int index) { return all[std::size_t(index)].key(); };
     bool changed = false;
-    TFormDuplicates form(parent);
-    TranslateForms({&form}, LangFile);
+    TFormDuplicates form(fieldTitle, parent);
     form.setPairs(
         pairs, [&](int index) { return all[std::size_t(index)]; },
         [&](int index) { return DuplicateStore::load(store, key(index)); }, false);

@@ -13,10 +13,12 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+class TDM;
 
 // The window "Дубликаты": likely duplicates, a pair at a time, side by side;
 // the user merges the later contact into the earlier one, skips the later
-// one (on import: it is not stored) or keeps both.
+// one (on import: it is not stored) or keeps both. The window translates
+// itself into the chosen language.
 class TFormDuplicates : public QDialog
 {
     Q_OBJECT
@@ -29,19 +31,8 @@ public:
         KeepBoth
     };
 
-    explicit TFormDuplicates(QWidget* parent = nullptr);
-
-    // The pairs: a line each, with both names and the decision taken.
-    QLabel* LabelPairs;
-    QListWidget* ListPairs;
-    // The chosen pair side by side: a row per field either contact holds.
-    QTableWidget* GridCompare;
-    // Commands on the chosen pair, and closing.
-    QPushButton* BitBtnMerge;
-    QPushButton* BitBtnSkip;
-    QPushButton* BitBtnKeepBoth;
-    QPushButton* BitBtnOk;
-    QPushButton* BitBtnCancel;
+    // `fieldTitle` names the fields in the comparison.
+    explicit TFormDuplicates(Duplicates::Labeller fieldTitle, QWidget* parent = nullptr);
 
     // The values of contact `index` of the pairs: `brief` needs only the
     // names (for the list), `loader` gives every field.
@@ -62,10 +53,23 @@ private:
     void showPair(int row);
     void updateLine(int row);
 
+    Duplicates::Labeller fieldTitle_;
     std::vector<Duplicates::Pair> pairs_;
     std::vector<Decision> decisions_;
     Loader brief_;
     Loader loader_;
+
+    // The pairs: a line each, with both names and the decision taken.
+    QLabel* pairsLabel;
+    QListWidget* pairList;
+    // The chosen pair side by side: a row per field either contact holds.
+    QTableWidget* compareGrid;
+    // Commands on the chosen pair, and closing.
+    QPushButton* mergeButton;
+    QPushButton* skipButton;
+    QPushButton* keepBothButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 };
 
 namespace DuplicateReview {
@@ -74,10 +78,12 @@ namespace DuplicateReview {
 // contacts and against each other; the user's merges change the records
 // (a merge into a stored contact becomes a record that replaces it). False
 // when the user cancels the import.
-bool importCheck(std::vector<Contact>& records, QWidget* parent);
+bool importCheck(TDM& dm, std::vector<Contact>& records, QWidget* parent);
+// The same check on `dm`, as the import takes it (ContactImport::duplicateCheck).
+std::function<bool(std::vector<Contact>&, QWidget*)> importCheckOn(TDM& dm);
 
 // The menu command: every stored contact checked, merges stored at once.
 // True when contacts were merged.
-bool findStored(QWidget* parent);
+bool findStored(TDM& dm, QWidget* parent);
 
 } // namespace DuplicateReview

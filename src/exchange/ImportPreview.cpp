@@ -86,36 +86,36 @@ TFormImportPreview::TFormImportPreview(const std::vector<Contact>& records, QWid
     setWindowTitle(QStringLiteral("Загрузка контактов"));
     resize(760, 420);
 
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    GridPreview = new QTableView(this);
-    GridPreview->setObjectName(QStringLiteral("GridPreview"));
-    GridPreview->setModel(new PreviewModel(records, GridPreview));
-    GridPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridPreview->verticalHeader()->setDefaultSectionSize(GridPreview->fontMetrics().height() + 6);
-    GridPreview->horizontalHeader()->setStretchLastSection(true);
-    BitBtnOk = new QPushButton(QStringLiteral("Загрузить"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    countLabel = new QLabel(this);
+    countLabel->setObjectName(QStringLiteral("LabelCount"));
+    previewGrid = new QTableView(this);
+    previewGrid->setObjectName(QStringLiteral("GridPreview"));
+    previewGrid->setModel(new PreviewModel(records, previewGrid));
+    previewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    previewGrid->verticalHeader()->setDefaultSectionSize(previewGrid->fontMetrics().height() + 6);
+    previewGrid->horizontalHeader()->setStretchLastSection(true);
+    importButton = new QPushButton(QStringLiteral("Загрузить"), this);
+    importButton->setObjectName(QStringLiteral("BitBtnOk"));
+    importButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LabelCount);
-    layout->addWidget(GridPreview, 1);
+    layout->addWidget(countLabel);
+    layout->addWidget(previewGrid, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(BitBtnOk);
-    row->addWidget(BitBtnCancel);
+    row->addWidget(importButton);
+    row->addWidget(cancelButton);
     layout->addLayout(row);
 
-    connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(importButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     TranslateForms({this}, LangFile);
-    LabelCount->setText(
+    countLabel->setText(
         GetMiscText(QStringLiteral("Будут созданы контакты: %1"), QStringLiteral("M1628"))
             .arg(records.size()));
-    GridPreview->setAccessibleName(LabelCount->text());
+    previewGrid->setAccessibleName(countLabel->text());
 }

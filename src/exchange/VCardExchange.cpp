@@ -156,8 +156,9 @@ bool importContacts(TDM& dm, QWidget* parent)
         return false;
     ContactStore& store = dm.contacts();
     ContactImport import(store, parent);
-    import.defaultGroup = dm.CurrentGroup > 0 ? dm.CurrentGroup : 1;
-    import.duplicateCheck = DuplicateReview::importCheck;
+    const int group = dm.groups().current;
+    import.defaultGroup = group > 0 ? group : 1;
+    import.duplicateCheck = DuplicateReview::importCheckOn(dm);
     return import.run(std::move(records)) == ContactImport::Outcome::Stored;
 }
 

@@ -389,13 +389,13 @@ void TFormMain::chooseGerman()
 // After contacts were stored or merged, the list and the tree read them again.
 void TFormMain::importCsv()
 {
-    if (CsvImportExecute(this))
+    if (CsvImportExecute(dm_, this))
         rereadContacts();
 }
 
 void TFormMain::findDuplicates()
 {
-    if (DuplicateReview::findStored(this))
+    if (DuplicateReview::findStored(dm_, this))
         rereadContacts();
 }
 
