@@ -18,7 +18,7 @@ BELOW = {
     "dataaccess": {"platform"},
     "contact": {"platform"},
     "data": {"contact", "dataaccess", "platform"},
-    "formats": {"data", "contact", "dataaccess", "lang", "platform"},
+    "formats": {"contact", "dataaccess", "lang", "platform"},
     "ui": {"contact", "lang", "dataaccess", "platform"},
     "comm": {"ui", "data", "contact", "lang", "dataaccess", "platform"},
     "output": {"formats", "ui", "data", "contact", "lang", "dataaccess", "platform"},

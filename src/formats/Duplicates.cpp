@@ -1,7 +1,6 @@
 #include "formats/Duplicates.h"
 
 #include "contact/MainColumns.h"
-#include "data/DMFields.h"
 
 #include <QRegularExpression>
 
@@ -179,13 +178,10 @@ std::vector<Pair> find(const std::vector<Contact>& contacts, int firstNew)
 
 QString defaultLabel(const QString& field)
 {
-    static const QHash<QString, QString> titles = [] {
-        QHash<QString, QString> t;
-        for (const dac::FieldDef& d : DMFields::mainFields(nullptr))
-            t.insert(d.name, d.displayLabel.isEmpty() ? d.name : d.displayLabel);
-        return t;
-    }();
-    return titles.value(field, field);
+    if (field == MainCol::groupName())
+        return QStringLiteral("Группа");
+    const MainCol::Column* c = MainCol::find(field);
+    return c && *c->title ? QString::fromUtf8(c->title) : field;
 }
 
 int fieldSize(const QString& field)
