@@ -398,7 +398,11 @@ Contact VCardReader::parse(const QByteArray& card)
 {
     Contact r;
     Card c(r);
-    const std::vector<Property> props = properties(card);
+    // Cards of older phones may hold raw Windows-1251 text.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(card);
+    const std::vector<Property> props =
+        properties(utf8.hasError() ? Cp1251::decode(card).toUtf8() : card);
     // The properties this program wrote name their columns; those go first so
     // that the others never take their places.
     std::vector<const Property*> order;
@@ -448,11 +452,6 @@ std::optional<Contact> VCardReader::next()
             ++depth;
         else if (upper == "END:VCARD" && --depth == 0) {
             ++count_;
-            // Cards of older phones may hold raw Windows-1251 text.
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString decoded = utf8(card);
-            if (utf8.hasError())
-                card = Cp1251::decode(card).toUtf8();
             Contact r = parse(card);
             if (originText_.isEmpty())
                 originText_ = GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619"));
