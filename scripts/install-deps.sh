@@ -16,9 +16,11 @@ packages=(
 if [ "${1:-}" = test ]; then
     # A private keyring session, a virtual display, the checkers of the
     # desktop entry and the AppStream metadata, the readers of the written
-    # workbooks and printed pages.
+    # workbooks and printed pages; clang with libFuzzer and the sanitizers'
+    # run-time for the fuzz harnesses.
     packages+=(dbus gnome-keyring xauth xvfb desktop-file-utils appstream
-        python3-xlrd libreoffice-calc-nogui poppler-utils python3-vobject)
+        python3-xlrd libreoffice-calc-nogui poppler-utils python3-vobject
+        clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

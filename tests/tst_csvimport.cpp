@@ -88,6 +88,8 @@ private slots:
     void readsEachEncodingAndSeparator_data();
     void readsEachEncodingAndSeparator();
     void recordsAcrossChunkBoundaries();
+    void damagedTextAcrossChunkBoundary_data();
+    void damagedTextAcrossChunkBoundary();
     void headingsRecognised_data();
     void headingsRecognised();
     void ownExportMappedAsWritten();
@@ -159,6 +161,41 @@ void TestCsvImport::recordsAcrossChunkBoundaries()
     text.chop(2);
     QCOMPARE(readAll(encoded(text, CsvReader::Encoding::Utf8, false)), table);
     QCOMPARE(readAll(encoded(text, CsvReader::Encoding::Utf16LE, true)), table);
+}
+
+void TestCsvImport::damagedTextAcrossChunkBoundary_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("damaged");
+    // A letter cut off by the start of another one, a letter without its
+    // second byte, then "т".
+    QTest::newRow("utf8") << int(CsvReader::Encoding::Utf8) << QByteArray("\xD1\xDB\xD1\x82");
+    // A high surrogate without its low one, then "т".
+    QTest::newRow("utf16le") << int(CsvReader::Encoding::Utf16LE)
+                             << QByteArray("\x00\xD8\x42\x04", 4);
+}
+
+void TestCsvImport::damagedTextAcrossChunkBoundary()
+{
+    // Damaged text reads as it would read at once, wherever the reader's
+    // 64 KB chunks end inside it.
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, damaged);
+    const bool utf8 = CsvReader::Encoding(encoding) == CsvReader::Encoding::Utf8;
+    const auto converter = utf8 ? QStringConverter::Utf8 : QStringConverter::Utf16LE;
+    const auto bytes = [converter](const QString& text) -> QByteArray {
+        return QStringEncoder(converter).encode(text);
+    };
+    const QByteArray head = QByteArray(utf8 ? "\xEF\xBB\xBF" : "\xFF\xFE") + bytes("1,");
+    const QString whole = QStringDecoder(converter).decode(damaged);
+    const int unit = utf8 ? 1 : 2;
+    for (int cut = unit; cut < damaged.size(); cut += unit) {
+        const QString pad((65536 - head.size() - cut) / unit, QLatin1Char('a'));
+        const Table got = readAll(head + bytes(pad) + damaged + bytes("\r\n"));
+        QCOMPARE(got.size(), 1);
+        QVERIFY(got[0].value(1).startsWith(pad));
+        QCOMPARE(got[0].value(1).mid(pad.size()), whole);
+    }
 }
 
 void TestCsvImport::headingsRecognised_data()

@@ -310,6 +310,12 @@ void TestVCard::cardsOfPhonesAndMailClients_data()
                                             {"CELLULAR", "+1-418-262-6501"},
                                             {"JOB_EMAIL", "simon.perreault@viagenie.ca"},
                                             {"HOME_WWW", "http://nomis80.org"}};
+    // A NUL byte inside a value ends neither the value nor the card.
+    QTest::newRow("2.1 card with a NUL byte") << "nul21.vcf" << 0 << ""
+                                              << Row{{"FAM", "Нулев"},
+                                                     {"FIRST_NAME", "Пётр"},
+                                                     {"NOTES", "передпосле"},
+                                                     {"CELLULAR", "+7 900 000-00-01"}};
     Q_UNUSED(none);
 }
 

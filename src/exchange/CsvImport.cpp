@@ -309,30 +309,14 @@ bool TFormCsvImport::readRecords(std::vector<Contact>& records, QString* error) 
     if (headerBox->isChecked() && reader.readRecord(rec))
         ++line;
     const QString origin = GetMiscText(QStringLiteral("строка %1"), QStringLiteral("M1635"));
+    const QString birthdayTitle = fieldTitle(MainCol::name(MainCol::BITHDAY));
     while (reader.readRecord(rec)) {
         ++line;
         const QHash<QString, QString> values = CsvMapping::apply(fields, rec);
         if (values.isEmpty())
             continue;
-        Contact r;
+        Contact r = CsvMapping::toContact(values, birthdayTitle);
         r.origin = origin.arg(line);
-        const QString notesColumn = MainCol::name(MainCol::NOTES);
-        QString notes = values.value(notesColumn);
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key() == MainCol::groupName()) {
-                r.group = it.value();
-            } else if (it.key() == MainCol::name(MainCol::BITHDAY)) {
-                const QDate d = CsvMapping::parseDate(it.value());
-                if (d.isValid())
-                    r.set(it.key(), d);
-                else // a date that cannot be read is kept in the notes
-                    notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
-                             fieldTitle(it.key()) + QStringLiteral(": ") + it.value();
-            } else if (it.key() != notesColumn) {
-                r.set(it.key(), it.value());
-            }
-        }
-        r.set(notesColumn, notes);
         records.push_back(std::move(r));
     }
     return true;

@@ -293,6 +293,30 @@ QHash<QString, QString> apply(const QStringList& mapping, const QStringList& rec
     return values;
 }
 
+Contact toContact(const QHash<QString, QString>& values, const QString& birthdayTitle)
+{
+    Contact r;
+    const QString notesColumn = MainCol::name(MainCol::NOTES);
+    const QString birthdayColumn = MainCol::name(MainCol::BITHDAY);
+    QString notes = values.value(notesColumn);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() == MainCol::groupName()) {
+            r.group = it.value();
+        } else if (it.key() == birthdayColumn) {
+            const QDate d = parseDate(it.value());
+            if (d.isValid())
+                r.set(it.key(), d);
+            else // a date that cannot be read is kept in the notes
+                notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + birthdayTitle +
+                         QStringLiteral(": ") + it.value();
+        } else if (it.key() != notesColumn) {
+            r.set(it.key(), it.value());
+        }
+    }
+    r.set(notesColumn, notes);
+    return r;
+}
+
 QDate parseDate(const QString& text)
 {
     const QString t = text.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contact/Contact.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -26,6 +28,12 @@ bool isOwnExport(const QStringList& headings);
 // The values of one record by field: the first non-empty column mapped to a
 // field wins; values are trimmed.
 QHash<QString, QString> apply(const QStringList& mapping, const QStringList& record);
+
+// One record's values (as `apply` gives them) as a contact: the group's
+// name becomes its group, a birthday is read by parseDate, every other field
+// is kept as text. A birthday that cannot be read is added to the notes as
+// "`birthdayTitle`: text".
+Contact toContact(const QHash<QString, QString>& values, const QString& birthdayTitle);
 
 // A birthday as files write it: ISO, dd.MM.yyyy, M/d/yyyy or the system's
 // short date; an invalid date when none fits.

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -77,15 +78,42 @@ std::vector<int> fieldCounts(const QString& text, QChar sep, int maxRecords)
     return counts;
 }
 
+// The length of the start of `bytes` whose text does not depend on the bytes
+// after them: up to the end of the last character that cannot go on into the
+// next chunk (in UTF-8 an ASCII byte, in UTF-16 a unit other than a high
+// surrogate), so that a character cut by a chunk's end, damaged or not, is
+// decoded whole with the next one. Zero when there is no such character.
+qsizetype settledLength(const QByteArray& bytes, CsvReader::Encoding encoding)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    switch (encoding) {
+    case CsvReader::Encoding::Utf8:
+        for (qsizetype n = bytes.size(); n > 0; --n)
+            if (p[n - 1] < 0x80)
+                return n;
+        return 0;
+    case CsvReader::Encoding::Utf16LE:
+    case CsvReader::Encoding::Utf16BE: {
+        const int high = encoding == CsvReader::Encoding::Utf16LE ? 1 : 0;
+        for (qsizetype n = bytes.size() & ~qsizetype(1); n > 0; n -= 2)
+            if ((p[n - 2 + high] & 0xFC) != 0xD8)
+                return n;
+        return 0;
+    }
+    default:
+        return bytes.size();
+    }
+}
+
 } // namespace
 
 CsvReader::CsvReader(QIODevice* device, Encoding encoding, QChar separator)
     : device_(device), encoding_(encoding), separator_(separator)
 {
-    pending_ = device_->read(kChunk);
-    bytesRead_ = pending_.size();
+    held_ = device_->read(kChunk);
+    bytesRead_ = held_.size();
     if (encoding_ == Encoding::Auto)
-        encoding_ = detectEncoding(pending_);
+        encoding_ = detectEncoding(held_);
     switch (encoding_) {
     case Encoding::Utf16LE:
         decoder_ = QStringDecoder(QStringConverter::Utf16LE);
@@ -108,25 +136,34 @@ bool CsvReader::fill()
 {
     if (atEnd_)
         return false;
-    QByteArray bytes;
-    if (!pending_.isEmpty()) {
-        bytes.swap(pending_);
-    } else {
-        bytes = device_->read(kChunk);
-        bytesRead_ += bytes.size();
+    // The constructor's bytes are decoded first; then a chunk is read after
+    // what an earlier chunk held back.
+    bool end = false;
+    if (started_) {
+        const qsizetype held = held_.size();
+        held_.resize(held + kChunk);
+        const qint64 n = std::max<qint64>(device_->read(held_.data() + held, kChunk), 0);
+        held_.resize(held + n);
+        bytesRead_ += n;
+        end = n == 0;
     }
-    if (bytes.isEmpty()) {
+    started_ = true;
+    if (end && held_.isEmpty()) {
         atEnd_ = true;
         return false;
     }
+    // At the end what was held back is decoded as it is.
+    atEnd_ = end;
+    const qsizetype settled = end ? held_.size() : settledLength(held_, encoding_);
     buf_.remove(0, pos_);
     pos_ = 0;
     if (encoding_ == Encoding::Cp1251) {
-        buf_ += Cp1251::decode(bytes);
+        buf_ += Cp1251::decode(held_.constData(), int(settled));
     } else {
         // A UTF-8 byte-order mark is left out by the decoder itself.
-        buf_ += decoder_.decode(bytes);
+        buf_ += decoder_.decode(QByteArrayView(held_.constData(), settled));
     }
+    held_.remove(0, settled);
     return true;
 }
 

@@ -55,7 +55,10 @@ private:
     Encoding encoding_;
     QChar separator_;
     QStringDecoder decoder_;
-    QByteArray pending_;
+    // Bytes read and not yet decoded: the start of the file, then the end of
+    // a chunk that may cut a character.
+    QByteArray held_;
+    bool started_ = false;
     QString buf_;
     int pos_ = 0;
     qint64 bytesRead_ = 0;

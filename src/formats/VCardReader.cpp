@@ -398,7 +398,20 @@ Contact VCardReader::parse(const QByteArray& card)
 {
     Contact r;
     Card c(r);
-    const std::vector<Property> props = properties(card);
+    // Cards of older phones may hold raw Windows-1251 text.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(card);
+    QByteArray text = utf8.hasError() ? Cp1251::decode(card).toUtf8() : card;
+    // EVCard reads the text as a C string, and where the string ends inside a
+    // value (just after a quoted-printable "=" or an escaping backslash) it
+    // reads on past its end. So it never gets a NUL byte, which is no text and
+    // would end the string early, and the text always ends with an END:VCARD
+    // line of its own: EVCard stops at the first.
+    text.removeIf([](char byte) { return byte == '\0'; });
+    if (!text.endsWith('\n'))
+        text += "\r\n";
+    text += "END:VCARD\r\n";
+    const std::vector<Property> props = properties(text);
     // The properties this program wrote name their columns; those go first so
     // that the others never take their places.
     std::vector<const Property*> order;
@@ -448,11 +461,6 @@ std::optional<Contact> VCardReader::next()
             ++depth;
         else if (upper == "END:VCARD" && --depth == 0) {
             ++count_;
-            // Cards of older phones may hold raw Windows-1251 text.
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString decoded = utf8(card);
-            if (utf8.hasError())
-                card = Cp1251::decode(card).toUtf8();
             Contact r = parse(card);
             if (originText_.isEmpty())
                 originText_ = GetMiscText(QStringLiteral("карточка %1"), QStringLiteral("M1619"));

@@ -25,7 +25,8 @@ public:
     // The cards read so far.
     int count() const { return count_; }
 
-    // One card's text (from BEGIN:VCARD to END:VCARD) as a contact.
+    // One card's text (from BEGIN:VCARD to END:VCARD) as a contact; a card
+    // that is not UTF-8 is taken as Windows-1251.
     static Contact parse(const QByteArray& card);
 
 private:
