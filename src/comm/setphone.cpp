@@ -52,10 +52,10 @@ void TFormSelectPhone::createNumberButtons()
     qDeleteAll(numberButtons_);
     numberButtons_.clear();
     int y = 10;
-    dac::Table* t = &contacts_;
-    if (t->active() && t->recNo() >= 0) {
-        for (int i = 0; i < t->fieldCount(); ++i) {
-            const dac::Field* f = t->field(i);
+    const dac::Table& t = contacts_;
+    if (t.active() && t.recNo() >= 0) {
+        for (int i = 0; i < t.fieldCount(); ++i) {
+            const dac::Field* f = t.field(i);
             const QString number = f->asString();
             if (!f->visible() || f->tag() != 100 || number.isEmpty())
                 continue;
