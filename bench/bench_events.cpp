@@ -37,8 +37,7 @@ void configure(TDM& dm, const QString& name, const QString& user, const QString&
 {
     dm.IBPhones.databaseName = name;
     dm.IBPhones.params = {QStringLiteral("user_name=") + user,
-                          QStringLiteral("password=") + password,
-                          QStringLiteral("lc_ctype=WIN1251")};
+                          QStringLiteral("password=") + password, QStringLiteral("lc_ctype=UTF8")};
     dm.IBPhones.loginPrompt = false;
 }
 

@@ -30,7 +30,7 @@ void configure(TDM& dm, const QString& name)
         QStringLiteral("user_name=") +
             qEnvironmentVariable("TELVARI_TEST_SERVER_USER", QStringLiteral("SYSDBA")),
         QStringLiteral("password=") + qEnvironmentVariable("TELVARI_TEST_SERVER_PASSWORD"),
-        QStringLiteral("lc_ctype=WIN1251")};
+        QStringLiteral("lc_ctype=UTF8")};
     dm.IBPhones.loginPrompt = false;
 }
 

@@ -22,7 +22,7 @@ void Fixture::setUpProgram(const QStringList& rows)
 
 TestDb& Fixture::createDatabase(bool onServer)
 {
-    db_ = std::make_unique<TestDb>(onServer);
+    db_ = std::make_unique<TestDb>(onServer, databaseCharset);
     return *db_;
 }
 

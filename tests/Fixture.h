@@ -36,8 +36,10 @@ protected:
     void setUpProgram(const QStringList& rows = {});
 
     // A fresh database created from the schema in a temporary folder: embedded,
-    // or with `onServer` through the server named by TELVARI_TEST_SERVER.
+    // or with `onServer` through the server named by TELVARI_TEST_SERVER; of
+    // the kind `databaseCharset` names.
     TestDb& createDatabase(bool onServer = false);
+    Schema::Charset databaseCharset = Schema::Charset::Unicode;
     // The database's folder becomes the program folder, where the settings,
     // the language files and the windows' layouts are read and written.
     void useDatabaseFolderAsProgramFolder();

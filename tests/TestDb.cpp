@@ -1,11 +1,9 @@
 #include "TestDb.h"
 
-#include "data/Schema.h"
-
 #include <QFile>
 #include <QtTest>
 
-TestDb::TestDb(bool onServer)
+TestDb::TestDb(bool onServer, Schema::Charset charset)
 {
     filePath_ = dir_.filePath(QStringLiteral("phones.gdb"));
     if (onServer) {
@@ -18,7 +16,7 @@ TestDb::TestDb(bool onServer)
         name_ = filePath_;
         user_ = QStringLiteral("SYSDBA");
     }
-    Schema::createDatabase(name_, user_, password_);
+    Schema::createDatabase(name_, user_, password_, charset);
     valid_ = true;
 }
 
@@ -32,7 +30,7 @@ void TestDb::configure(TDM& dm) const
     dm.IBPhones.databaseName = name_;
     dm.IBPhones.params =
         QStringList{QStringLiteral("user_name=") + user_, QStringLiteral("password=") + password_,
-                    QStringLiteral("lc_ctype=WIN1251")};
+                    QStringLiteral("lc_ctype=UTF8")};
     dm.IBPhones.loginPrompt = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DMUnit.h"
+#include "data/Schema.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -9,11 +10,11 @@
 
 // A fresh database created from the schema in a temporary folder, opened by
 // the embedded engine or, with `onServer`, through the Firebird server named by
-// TELVARI_TEST_SERVER.
+// TELVARI_TEST_SERVER; a Unicode one unless `charset` asks for the older kind.
 class TestDb
 {
 public:
-    explicit TestDb(bool onServer = false);
+    explicit TestDb(bool onServer = false, Schema::Charset charset = Schema::Charset::Unicode);
 
     // True when the tests may reach a server (TELVARI_TEST_SERVER is set).
     static bool serverAvailable();

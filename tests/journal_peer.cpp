@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         dm.IBPhones.params = {
             QStringLiteral("user_name=") + qEnvironmentVariable("TELVARI_PEER_USER"),
             QStringLiteral("password=") + qEnvironmentVariable("TELVARI_PEER_PASSWORD"),
-            QStringLiteral("lc_ctype=WIN1251")};
+            QStringLiteral("lc_ctype=UTF8")};
         dm.IBPhones.open();
         dm.openTables();
         dm.TabMain.append();

@@ -7,6 +7,7 @@
 #include "card/RefBookUse.h"
 #include "comm/servis.h"
 #include "comm/setphone.h"
+#include "dataaccess/Query.h"
 #include "main/Main.h"
 #include "ui/DBControls.h"
 #include "ui/DBGrid.h"
@@ -34,6 +35,8 @@ private slots:
 
     void boxesShowAndChangeOneValue();
     void typingPutsTheRowIntoEdit();
+    void namesInAnyScriptAreStoredWhole_data();
+    void namesInAnyScriptAreStoredWhole();
     void refusedTextKeepsTheStoredValue();
     void longStoredValueIsShownAndSavedWhole_data();
     void longStoredValueIsShownAndSavedWhole();
@@ -74,6 +77,10 @@ private:
 
 void TestCard::init()
 {
+    // Refusing a character is the older Windows-1251 database's part.
+    databaseCharset = QByteArray(QTest::currentTestFunction()) == "refusedTextKeepsTheStoredValue"
+                          ? Schema::Charset::Windows1251
+                          : Schema::Charset::Unicode;
     setUpProgram(
         {"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, JOB_TEL1, CELLULAR, GR_NUM, MARKED, "
          "JOB_EMAIL, JOB_WWW, BITHDAY) values (1, 'Иванов', 'Пётр', '+7 (495) 123-45-67', "
@@ -153,12 +160,35 @@ void TestCard::typingPutsTheRowIntoEdit()
     QCOMPARE(box<TDBEdit>("DBEdit32")->maxLength(), 30);
 }
 
+void TestCard::namesInAnyScriptAreStoredWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Müller", "José", "Zoë", "Łukasz", "Ελένη", "李雷", "Ёлкин 😀"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestCard::namesInAnyScriptAreStoredWhole()
+{
+    QFETCH(QString, name);
+    card_->show();
+    type(box<TDBEdit>("DBEdit32"), name);
+    child<QPushButton>(card_, "BitBtn1")->click(); // "Ok" saves
+    QVERIFY2(prompts_->messages.empty(), qPrintable(prompts_->texts().join('\n')));
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrUpdate);
+    q.sql = QStringLiteral("select FAM from MAIN where NUM_MAIN = 1");
+    q.open();
+    QCOMPARE(q.field(0)->asString(), name);
+}
+
 void TestCard::refusedTextKeepsTheStoredValue()
 {
+    // An older database holds Windows-1251 text only.
     card_->show();
     TDBEdit* e = box<TDBEdit>("DBEdit35");
     type(e, QStringLiteral("Müller GmbH"));
-    QVERIFY(prompts_->messages.back().text.contains("Организация"));
+    const QString told = prompts_->messages.back().text;
+    QVERIFY2(told.contains("Организация") && told.contains("Unicode"), qPrintable(told));
     QVERIFY(fieldText("JOB_ORG").isEmpty());
     QVERIFY(e->text().isEmpty());
 }
@@ -395,12 +425,11 @@ void TestCard::bookEditorAddsEntries()
              QString(30, QChar(u'Т')));
     QVERIFY(dm_->TabBusinessLine.fieldByName("Bl_num")->asInteger() > 0);
 
-    // Text the code page cannot hold is refused by the grid with a message.
-    QVERIFY(!child<TDBGridEh>(FormReferenceBook, "DBGridEh1")
-                 ->model()
-                 ->setData(child<TDBGridEh>(FormReferenceBook, "DBGridEh1")->model()->index(0, 0),
-                           QStringLiteral("😀")));
-    QVERIFY(prompts_->messages.back().text.contains("😀"));
+    // Text in any script is taken by the grid.
+    QAbstractItemModel* model = child<TDBGridEh>(FormReferenceBook, "DBGridEh1")->model();
+    QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Ελένη 😀")));
+    QCOMPARE(dm_->TabBusinessLine.fieldByName("BusinessLineDesc")->asString(),
+             QStringLiteral("Ελένη 😀"));
 }
 
 void TestCard::tagsReachTheirLaunchers_data()

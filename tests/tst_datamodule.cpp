@@ -120,7 +120,7 @@ void TestDataModule::declaredComponents()
     QCOMPARE(dm.TabScheduler.field(8)->fieldName(), QStringLiteral("RUNPATH"));
     QCOMPARE(dm.TabTreeLngSet.fieldCount(), 2);
     QCOMPARE(dm.IBPhones.params.size(), 3);
-    QCOMPARE(dm.IBPhones.params[2], QStringLiteral("lc_ctype=WIN1251"));
+    QCOMPARE(dm.IBPhones.params[2], QStringLiteral("lc_ctype=UTF8"));
     QVERIFY(dm.IBTrMain.params().contains("nowait"));
     // The group-renaming transaction fails at once on a row another copy holds.
     QVERIFY(dm.IBTrUpdate.params().contains("nowait"));

@@ -44,6 +44,10 @@ private:
 
 void TestDataset::init()
 {
+    // Refusing a character is the older Windows-1251 database's part.
+    databaseCharset = QByteArray(QTest::currentTestFunction()) == "refusesTextOutsideCp1251"
+                          ? Schema::Charset::Windows1251
+                          : Schema::Charset::Unicode;
     createDatabase();
     openDataModule();
 }
@@ -78,7 +82,7 @@ void TestDataset::filterAndOrderReread()
     dac::Table& t = dm_->TabMain;
     QCOMPARE(surnames(t), (QStringList{"Петров", "Иванов", "Кузнецов", "Ковалёв"}));
 
-    t.setFilter("upper(FAM collate PXW_CYRL) like 'К%'");
+    t.setFilter("upper(FAM) like 'К%'");
     t.setFiltered(true);
     QCOMPARE(surnames(t), (QStringList{"Кузнецов", "Ковалёв"}));
 
@@ -219,7 +223,7 @@ void TestDataset::cyrillicRoundTrip()
     auto other = db_->openCopy();
     QCOMPARE(surnames(other->TabMain), QStringList{name});
     dac::Table& t = other->TabMain;
-    t.setFilter("upper(FAM collate PXW_CYRL) like upper('ёлкин%' collate PXW_CYRL)");
+    t.setFilter("upper(FAM) like upper('ёлкин%')");
     t.setFiltered(true);
     QCOMPARE(surnames(t), QStringList{name});
 }
@@ -229,10 +233,15 @@ void TestDataset::parameterValuesFitOrAreRefused_data()
     QTest::addColumn<QString>("cast");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("accepted");
-    const QString text = "varchar(32765)";
+    // The parameter's limit is in bytes, whatever the column's character set.
+    const QString text = "varchar(32765) character set none";
     QTest::newRow("empty text") << text << QVariant(QString()) << true;
     QTest::newRow("1 byte") << text << QVariant(QString("x")) << true;
-    QTest::newRow("32765 bytes") << text << QVariant(QString(32765, QChar(u'Ж'))) << true;
+    QTest::newRow("32765 bytes") << text << QVariant(QString(32765, 'x')) << true;
+    QTest::newRow("32764 bytes of Cyrillic")
+        << text << QVariant(QString(16382, QChar(u'Ж'))) << true;
+    QTest::newRow("32766 bytes of Cyrillic")
+        << text << QVariant(QString(16383, QChar(u'Ж'))) << false;
     QTest::newRow("32766 bytes") << text << QVariant(QString(32766, 'x')) << false;
     QTest::newRow("65535 bytes") << text << QVariant(QString(65535, 'x')) << false;
     // 65,541 bytes once wrapped to a 5-byte length and reached the server cut.
@@ -279,6 +288,7 @@ void TestDataset::refusesTextOutsideCp1251_data()
 
 void TestDataset::refusesTextOutsideCp1251()
 {
+    // An older database holds Windows-1251 text only.
     QFETCH(QString, text);
     dac::Table& t = dm_->TabMain;
     t.insert();

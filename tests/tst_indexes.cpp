@@ -157,9 +157,10 @@ public:
     {
         path_ = dir_.filePath(QStringLiteral("old.gdb"));
         dac::Connection c;
-        c.createDatabase(path_, QStringLiteral("SYSDBA"), QString());
+        c.params = {QStringLiteral("lc_ctype=WIN1251")};
+        c.createDatabase(path_, QStringLiteral("SYSDBA"), QString(), QStringLiteral("WIN1251"));
         dac::Transaction t(&c, {}, dac::Transaction::EndAction::Commit);
-        for (QString stmt : dac::splitScript(Schema::script())) {
+        for (QString stmt : dac::splitScript(Schema::script(Schema::Charset::Windows1251))) {
             const QString name = stmt.section(QLatin1Char(' '), 2, 2);
             if (stmt.startsWith(QLatin1String("CREATE INDEX")) && kNewIndexes.contains(name))
                 continue;
@@ -203,6 +204,7 @@ private slots:
     void sortsAndFiltersReadIndexes_data();
     void sortsAndFiltersReadIndexes();
     void alphabeticalOrder();
+    void everyScriptInOrderAndFound();
     void letterRows_data();
     void letterRows();
     void oldDatabaseUpgradedOnce();
@@ -266,6 +268,34 @@ void TestIndexes::alphabeticalOrder()
     QCOMPARE(column(dm_->TabMain, "FIRST_NAME"), kAlphabetical);
 }
 
+void TestIndexes::everyScriptInOrderAndFound()
+{
+    // Latin before Greek before Cyrillic before Chinese; Ä with A, ü with u;
+    // Ё beside Е; case only between otherwise equal names.
+    const QStringList order = {"abel",   "Abel",   "Ärger", "Łukasz", "Madsen",  "Mueller",
+                               "Müller", "MÜLLER", "Zoë",   "Ελένη",  "Ахмедов", "Еж",
+                               "Ёж",     "Елкин",  "Ёлкин", "Ершов",  "Яковлев", "李雷"};
+    TestDb db;
+    QStringList inserts;
+    for (int i = 0; i < order.size(); ++i)
+        inserts << QStringLiteral("INSERT INTO MAIN (NUM_MAIN, FAM) VALUES (%1, %2)")
+                       .arg(order.size() - i)
+                       .arg(SearchConditions::quoted(order[i]));
+    db.exec(inserts);
+    auto dm = db.openCopy();
+    const QString sql = gridSql(*dm, QStringLiteral("FAM"), QString());
+    QVERIFY2(plan(*dm, sql).contains("ORDER IDX_MAIN_FAM"), qPrintable(plan(*dm, sql)));
+    QCOMPARE(column(dm->TabMain, "FAM"), order);
+
+    // A search finds a name whatever the case of its letters.
+    gridSql(*dm, QStringLiteral("FAM"),
+            SearchConditions::contactCondition(dm->TabMain, QStringLiteral("müll")));
+    QCOMPARE(column(dm->TabMain, "FAM"), (QStringList{"Müller", "MÜLLER"}));
+    gridSql(*dm, QStringLiteral("FAM"),
+            SearchConditions::contactCondition(dm->TabMain, QStringLiteral("ελέ")));
+    QCOMPARE(column(dm->TabMain, "FAM"), QStringList{"Ελένη"});
+}
+
 void TestIndexes::letterRows_data()
 {
     QTest::addColumn<QString>("letter");
@@ -306,8 +336,10 @@ void TestIndexes::oldDatabaseUpgradedOnce()
     auto dm = old.connect();
     QVERIFY(dm->TabMain.active());
     QVERIFY(prompts.messages.empty());
-    // The same collations and indexes as a new database, every value kept.
-    auto fresh = db_->openCopy();
+    // The same collations and indexes as a new database of its kind, every
+    // value kept.
+    TestDb legacy(false, Schema::Charset::Windows1251);
+    auto fresh = legacy.openCopy();
     QCOMPARE(schemaFacts(*dm), schemaFacts(*fresh));
     QCOMPARE(rows(*dm, everything), before);
     gridSql(*dm, QStringLiteral("FAM"), QString());

@@ -38,6 +38,7 @@ private slots:
     void newGroupUnderTheClickedNode();
     void deletingAGroupRemovesOnlyItsOwnRow();
     void cancelledRenameStoresTheOldName();
+    void groupNameInAnyScriptIsStored();
     void groupNameRefusedOutsideCp1251();
     void titleClickSortsAndKeepsTheFilter();
     void hiddenColumnSurvivesARestart();
@@ -70,6 +71,10 @@ private:
 
 void TestMainWindow::init()
 {
+    // Refusing a character is the older Windows-1251 database's part.
+    databaseCharset = QByteArray(QTest::currentTestFunction()) == "groupNameRefusedOutsideCp1251"
+                          ? Schema::Charset::Windows1251
+                          : Schema::Charset::Unicode;
     setUpProgram(
         {"insert into GROUPS values (7, 2, 'Подгруппа')",
          "insert into GROUPS values (8, 7, 'Внучка')",
@@ -260,8 +265,20 @@ void TestMainWindow::cancelledRenameStoresTheOldName()
              QStringLiteral("Приятели"));
 }
 
+void TestMainWindow::groupNameInAnyScriptIsStored()
+{
+    openWindow();
+    child<QAction>(w_, "acTreeFullExpand")->trigger();
+    node(4)->setText(0, QStringLiteral("Kollegen ü Ελένη"));
+    QVERIFY2(prompts_->messages.empty(), qPrintable(prompts_->texts().join('\n')));
+    QVERIFY(dm_->TabContactGroups.locate("GR_NUM", 4));
+    QCOMPARE(dm_->TabContactGroups.fieldByName("GROUP_NAME")->asString(),
+             QStringLiteral("Kollegen ü Ελένη"));
+}
+
 void TestMainWindow::groupNameRefusedOutsideCp1251()
 {
+    // An older database holds Windows-1251 text only.
     openWindow();
     child<QAction>(w_, "acTreeFullExpand")->trigger();
     // In place: the refusal is reported and the label shows the stored name.

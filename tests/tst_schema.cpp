@@ -17,7 +17,7 @@ private slots:
     void mixedCaseTablesOnlyByQuotedNames_data();
     void mixedCaseTablesOnlyByQuotedNames();
     void builtInGroups();
-    void everyTextColumnTakesCyrillicUpperCase();
+    void everyTextColumnTakesAnyScript();
     void journalRowWithThreeColumns();
     void snvl();
     void concurrentCallersGetDifferentKeys();
@@ -84,7 +84,7 @@ void TestSchema::builtInGroups()
     QVERIFY(dm->IBSPContactGroups.execFirst().toInt() > 6);
 }
 
-void TestSchema::everyTextColumnTakesCyrillicUpperCase()
+void TestSchema::everyTextColumnTakesAnyScript()
 {
     TestDb db;
     auto dm = db.openCopy();
@@ -95,14 +95,17 @@ void TestSchema::everyTextColumnTakesCyrillicUpperCase()
             texts << f->fieldName();
     }
     QCOMPARE(texts.size(), 42);
+    // Twenty characters fit the narrowest column, the emoji counting as one.
+    const QString value = QStringLiteral("ёлка Zoë Ελένη 李雷 😀!");
+    QCOMPARE(dac::characterCount(value), 20);
     dm->TabMain.insert();
     for (const QString& name : texts)
-        dm->TabMain.fieldByName(name)->setValue(QStringLiteral("ёлка"));
+        dm->TabMain.fieldByName(name)->setValue(value);
     dm->TabMain.post();
     for (const QString& name : texts) {
+        QCOMPARE(dm->TabMain.fieldByName(name)->asString(), value);
         const QString sql =
-            QStringLiteral("select count(*) from main where upper(%1 collate PXW_CYRL) "
-                           "like upper('%%ЁЛКА%%' collate PXW_CYRL)")
+            QStringLiteral("select count(*) from main where upper(%1) like '%%ЁЛКА ZOË ΕΛΈΝΗ%%'")
                 .arg(name);
         QVERIFY2(scalar(*dm, sql).toInt() == 1, qPrintable(name));
     }

@@ -72,7 +72,7 @@ QMap<QString, QStringList> dumpOf(const QString& name, const QString& user, cons
     dm.IBPhones.databaseName = name;
     dm.IBPhones.params =
         QStringList{QStringLiteral("user_name=") + user, QStringLiteral("password=") + password,
-                    QStringLiteral("lc_ctype=WIN1251")};
+                    QStringLiteral("lc_ctype=UTF8")};
     dm.IBPhones.open();
     return dumpTables(dm);
 }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,13 +51,15 @@ private slots:
     void restoreOntoOwnDatabaseIsRefused();
     void restoreAsksBeforeReplacing();
     void mainWindowOpensItAndLeavesTheServiceAlone();
+    void unicodePageConvertsAnOlderDatabase();
 
 private:
     int contacts(const QString& path);
     QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
 
     std::unique_ptr<TestDb> template_;
-    std::unique_ptr<QTemporaryDir> dir_; // a folder with a blank in its name
+    std::unique_ptr<TestDb> legacyTemplate_; // an older Windows-1251 database
+    std::unique_ptr<QTemporaryDir> dir_;     // a folder with a blank in its name
     // The database file of each test, a copy of the template: the program
     // connects to it by its path as at start, not to a database of the fixture.
     QString db_;
@@ -65,16 +68,22 @@ private:
 
 void TestTools::initTestCase()
 {
+    const QStringList contacts = {
+        "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (1, 'Яковлев', 2)",
+        "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (2, 'Андреев', 3)"};
     template_ = std::make_unique<TestDb>();
-    template_->exec({"insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (1, 'Яковлев', 2)",
-                     "insert into MAIN (NUM_MAIN, FAM, GR_NUM) values (2, 'Андреев', 3)"});
+    template_->exec(contacts);
+    legacyTemplate_ = std::make_unique<TestDb>(false, Schema::Charset::Windows1251);
+    legacyTemplate_->exec(contacts);
 }
 
 void TestTools::init()
 {
     dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tools test-XXXXXX");
     db_ = file("phones.gdb");
-    QFile::copy(template_->filePath(), db_);
+    const bool legacy =
+        QByteArray(QTest::currentTestFunction()) == "unicodePageConvertsAnOlderDatabase";
+    QFile::copy((legacy ? legacyTemplate_ : template_)->filePath(), db_);
     QFile::setPermissions(db_, QFile::ReadOwner | QFile::WriteOwner);
     installCredentialStore();
     installPrompts();
@@ -100,7 +109,7 @@ int TestTools::contacts(const QString& path)
 {
     TDM probe;
     probe.IBPhones.databaseName = path;
-    probe.IBPhones.params = QStringList{"user_name=SYSDBA", "password=", "lc_ctype=WIN1251"};
+    probe.IBPhones.params = QStringList{"user_name=SYSDBA", "password=", "lc_ctype=UTF8"};
     probe.IBPhones.open();
     probe.TabMain.open();
     probe.TabMain.fetchAll();
@@ -286,7 +295,7 @@ void TestTools::restoreAsksBeforeReplacing()
     {
         TDM other;
         other.IBPhones.databaseName = file("target.gdb");
-        other.IBPhones.params = QStringList{"user_name=SYSDBA", "password=", "lc_ctype=WIN1251"};
+        other.IBPhones.params = QStringList{"user_name=SYSDBA", "password=", "lc_ctype=UTF8"};
         other.IBPhones.open();
         other.IBPhones.executeImmediate("delete from MAIN");
         other.IBTrMain.commit();
@@ -336,6 +345,27 @@ void TestTools::mainWindowOpensItAndLeavesTheServiceAlone()
     delete main;
     FormMain = nullptr;
     FormTools = nullptr;
+}
+
+void TestTools::unicodePageConvertsAnOlderDatabase()
+{
+    w_->show();
+    auto* convert = child<QPushButton>(w_.get(), "BitBtnUnicode");
+    QVERIFY(convert->isEnabled());
+    QCOMPARE(child<QLabel>(w_.get(), "LabelUnicode")->text(), misc("M1740"));
+    convert->click();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QCOMPARE(prompts_->messages[0].text, misc("M1745"));
+    // The program works on at once, on the converted database.
+    QVERIFY(dm_->IBPhones.connected());
+    QVERIFY(dm_->IBPhones.storesUnicode());
+    QCOMPARE(contacts(db_), 2);
+    QVERIFY(!convert->isEnabled());
+    QCOMPARE(child<QLabel>(w_.get(), "LabelUnicode")->text(), misc("M1739"));
+    dm_->TabMain.open();
+    dm_->TabMain.edit();
+    dm_->TabMain.fieldByName("FAM")->setValue(QStringLiteral("Müller"));
+    dm_->TabMain.post();
 }
 
 QTEST_MAIN(TestTools)

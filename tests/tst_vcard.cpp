@@ -73,7 +73,9 @@ private slots:
     void exportReadsInPythonVobject();
     void cardsOfPhonesAndMailClients_data();
     void cardsOfPhonesAndMailClients();
+    void textTheDatabaseCannotHoldStoresNothing_data();
     void textTheDatabaseCannotHoldStoresNothing();
+    void namesInAnyScriptAreImportedWhole();
     void cancelledImportStoresNothing();
     void importStoresAllAndJournalsOnce();
     void fileNamedByACardIsNeverExported();
@@ -90,6 +92,9 @@ private:
 
 void TestVCard::init()
 {
+    databaseCharset = QByteArray(QTest::currentDataTag()) == "windows-1251"
+                          ? Schema::Charset::Windows1251
+                          : Schema::Charset::Unicode;
     createDatabase();
     useDatabaseFolderAsProgramFolder();
     QVERIFY(picture(QSize(40, 30)).save(db_->folder() + QStringLiteral("/face.png")));
@@ -336,8 +341,17 @@ void TestVCard::cardsOfPhonesAndMailClients()
     QCOMPARE(r.group, group);
 }
 
+void TestVCard::textTheDatabaseCannotHoldStoresNothing_data()
+{
+    QTest::addColumn<bool>("unicode");
+    // The row's tag chooses the database in init().
+    QTest::newRow("unicode") << true;
+    QTest::newRow("windows-1251") << false;
+}
+
 void TestVCard::textTheDatabaseCannotHoldStoresNothing()
 {
+    QFETCH(bool, unicode);
     const int before = count(QStringLiteral("select count(*) from MAIN"));
     std::vector<Contact> records(3);
     records[0].set("FAM", QStringLiteral("Годится"));
@@ -349,14 +363,35 @@ void TestVCard::textTheDatabaseCannotHoldStoresNothing()
     ContactImport import(store, nullptr);
     QCOMPARE(import.run(records), ContactImport::Outcome::Refused);
     QCOMPARE(count(QStringLiteral("select count(*) from MAIN")), before);
-    QCOMPARE(int(import.problems().size()), 2);
-    QCOMPARE(import.problems()[0].index, 1);
-    QCOMPARE(import.problems()[0].detail, QStringLiteral("山"));
-    QCOMPARE(import.problems()[1].kind, ContactImport::Problem::Kind::TooLong);
+    // Only an older database refuses the Japanese name.
+    QCOMPARE(int(import.problems().size()), unicode ? 1 : 2);
+    if (!unicode) {
+        QCOMPARE(import.problems()[0].index, 1);
+        QCOMPARE(import.problems()[0].detail, QStringLiteral("山"));
+    }
+    QCOMPARE(import.problems().back().kind, ContactImport::Problem::Kind::TooLong);
     // The user is told which card holds what.
     const QString told = prompts_->texts().join('\n');
-    QVERIFY2(told.contains("карточка 2, FAM") && told.contains("карточка 3, JOB_TEL1"),
-             qPrintable(told));
+    QVERIFY2(told.contains("карточка 3, JOB_TEL1"), qPrintable(told));
+    QCOMPARE(told.contains("карточка 2, FAM"), !unicode);
+}
+
+void TestVCard::namesInAnyScriptAreImportedWhole()
+{
+    const QStringList names{"Müller", "José", "Zoë", "Łukasz", "Ελένη", "李雷", "Ёлкин 😀"};
+    std::vector<Contact> records(std::size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        records[std::size_t(i)].set("FAM", names[i]);
+        records[std::size_t(i)].set("NOTES", QStringLiteral("№%1").arg(i));
+    }
+    ContactImport import(dm_->contacts(), nullptr);
+    QCOMPARE(import.run(records), ContactImport::Outcome::Stored);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(rows(QStringLiteral("select FAM from MAIN where NOTES = '№%1'").arg(i))
+                     .front()
+                     .first()
+                     .toString(),
+                 names[i]);
 }
 
 void TestVCard::cancelledImportStoresNothing()

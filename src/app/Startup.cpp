@@ -6,6 +6,8 @@
 #include "card/RefBookUse.h"
 #include "comm/setphone.h"
 #include "data/DMUnit.h"
+#include "dataaccess/DbError.h"
+#include "lang/Texts.h"
 #include "main/About.h"
 #include "main/LanguageChoice.h"
 #include "main/Main.h"
@@ -20,6 +22,7 @@
 #include "search/SSearch2.h"
 #include "search/Search2.h"
 #include "tools/Tools.h"
+#include "tools/UnicodeConvert.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
@@ -135,6 +138,15 @@ void handleShutdownSignals(TDM* dm)
 int run()
 {
     ShutdownSignals::install(); // taken again once the database is attached
+    // A character an older database cannot hold is refused in the chosen language.
+    dac::setCharacterRefusalText([](const QString& field, const QString& character) {
+        return GetMiscText(QStringLiteral("«%1» не может хранить символ «%2»: эта база данных "
+                                          "хранит только текст в кодировке Windows-1251. "
+                                          "Преобразуйте её в Юникод на странице «Юникод» окна "
+                                          "«Инструменты»."),
+                           QStringLiteral("M1738"))
+            .arg(field, character);
+    });
     auto* splash = new TFormSplash;
     splash->show();
     splash->repaint();
@@ -154,8 +166,12 @@ int run()
     // Shown from the message loop, so that the dialogs of its first showing
     // (the language choice) run inside that loop like every other dialog.
     // The coming birthdays are listed over it.
-    QTimer::singleShot(0, FormMain, [] {
+    QTimer::singleShot(0, FormMain, [dm] {
         FormMain->show();
+        if (dm->IBPhones.connected())
+            OfferUnicodeConversion(FormMain, dm->maintenance(),
+                                   dm->settings().server + dm->settings().path,
+                                   dm->settings().file());
         if (FormScheduler)
             FormScheduler->runBirthdayCheck();
     });

@@ -111,6 +111,11 @@ void ContactStore::describe()
     tr.rollback();
 }
 
+bool ContactStore::storesUnicode()
+{
+    return connection_.storesUnicode();
+}
+
 const std::vector<ContactStore::ColumnInfo>& ContactStore::columns()
 {
     describe();

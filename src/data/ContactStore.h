@@ -67,6 +67,8 @@ public:
         int length = 0; // 0 for columns that are not text
         bool isDate = false;
     };
+    // Whether the database stores any Unicode text (else Windows-1251 only).
+    bool storesUnicode();
     // The contact table's columns, read from the database once a connection.
     const std::vector<ColumnInfo>& columns();
     // The length of a group's name.

@@ -197,6 +197,32 @@ void Maintenance::replaceOnServer(dac::Service::Restore r, const QString& passwo
     dropDatabase(probe, password);
 }
 
+bool Maintenance::storesUnicode()
+{
+    try {
+        return connection_.storesUnicode();
+    } catch (const dac::DbError&) {
+        return true;
+    }
+}
+
+void Maintenance::convertToUnicode(
+    const std::function<void(const UnicodeConversion::Target&)>& convert)
+{
+    std::optional<dac::DbError> failure;
+    {
+        ServiceGuard guard(running);
+        connection_.close();
+        try {
+            convert(
+                {settings_.server, settings_.path, settings_.user, settings_.servicePassword()});
+        } catch (const dac::DbError& e) {
+            failure = e;
+        }
+    }
+    reconnectAfterService(failure);
+}
+
 void Maintenance::reconnectAfterService(const std::optional<dac::DbError>& failure)
 {
     try {

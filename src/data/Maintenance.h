@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UnicodeConversion.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Service.h"
 
@@ -34,6 +35,14 @@ public:
     // and nothing else has the database open; until then it stays as it was.
     void restore(const QString& backupFile, const QString& database,
                  const dac::Service::Output& output);
+    // Whether the database this program works with stores Unicode text (an
+    // older one stores Windows-1251 text only); true when it cannot be asked.
+    bool storesUnicode();
+    // Converts the program's own database to Unicode: the connection closes,
+    // `convert` runs the conversion of the target it is given (on a worker,
+    // as the caller arranges), and the connection opens again afterwards.
+    void convertToUnicode(const std::function<void(const UnicodeConversion::Target&)>& convert);
+
     // True from the closing of the connection for a backup or restore until
     // the reconnection: nothing may attach to the database meanwhile.
     bool running = false;

@@ -1,5 +1,6 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/Schema.h"
 #include "dataaccess/Connection.h"
 #include "dataaccess/DbError.h"
 #include "dataaccess/Field.h"
@@ -206,9 +207,17 @@ void Upgrade::collate(const std::vector<CollatedColumn>& wanted)
     for (const CollatedColumn& w : wanted) {
         const QString key = storedName(w.table) + QLatin1Char('.') + storedName(w.column);
         const auto it = now.constFind(key);
-        if (it == now.cend() || it->collation.compare(w.collation, Qt::CaseInsensitive) == 0)
+        if (it == now.cend())
             continue;
-        if (it->charset.compare(QLatin1String("WIN1251"), Qt::CaseInsensitive) != 0) {
+        // An older Windows-1251 database keeps its own counterpart of the
+        // Unicode collation.
+        const bool legacy = it->charset.compare(QLatin1String("WIN1251"), Qt::CaseInsensitive) == 0;
+        const QString collation = legacy && w.collation == Schema::kNamesCollation
+                                      ? Schema::kLegacyNamesCollation
+                                      : w.collation;
+        if (it->collation.compare(collation, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!legacy && it->charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
             // Another character set would need its texts converted: left as it is.
             result.failed << QStringLiteral("%1 keeps its character set %2").arg(key, it->charset);
             qCWarning(lcSchemaUpgrade).noquote()
@@ -216,12 +225,12 @@ void Upgrade::collate(const std::vector<CollatedColumn>& wanted)
             continue;
         }
         const QString type = it->type == 14 ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR");
-        const QString domain = QStringLiteral("%1_%2_%3").arg(w.collation, type).arg(it->length);
+        const QString domain = QStringLiteral("%1_%2_%3").arg(collation, type).arg(it->length);
         domains.insert(domain,
-                       QStringLiteral("CREATE DOMAIN %1 AS %2(%3) CHARACTER SET WIN1251 COLLATE %4")
+                       QStringLiteral("CREATE DOMAIN %1 AS %2(%3) CHARACTER SET %4 COLLATE %5")
                            .arg(domain, type)
                            .arg(it->length)
-                           .arg(w.collation));
+                           .arg(it->charset.toUpper(), collation));
         alters.push_back({key, domain,
                           QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
                               .arg(w.table, w.column, domain)});

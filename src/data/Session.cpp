@@ -21,7 +21,7 @@ Session::Session(const Settings& settings, TableList tables, QObject* parent)
 {
     connection.setObjectName(QStringLiteral("IBPhones"));
     connection.params = QStringList{QStringLiteral("user_name="), QStringLiteral("password="),
-                                    QStringLiteral("lc_ctype=WIN1251")};
+                                    QStringLiteral("lc_ctype=UTF8")};
     connection.sqlDialect = 3;
     connection.setDefaultTransaction(&main);
     main.setObjectName(QStringLiteral("IBTrMain"));
@@ -62,7 +62,7 @@ void Session::attach()
     connection.databaseName = settings_.server + settings_.path;
     connection.params = QStringList{QStringLiteral("user_name=") + settings_.user,
                                     QStringLiteral("password=") + settings_.password,
-                                    QStringLiteral("lc_ctype=WIN1251")};
+                                    QStringLiteral("lc_ctype=UTF8")};
     connection.loginPrompt = settings_.loginPrompt;
     connection.loginHandler = [this](QString& user, QString& password) {
         return login(user, password);

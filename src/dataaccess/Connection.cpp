@@ -139,7 +139,36 @@ QString Connection::param(const QString& name) const
     return {};
 }
 
-QByteArray Connection::buildDpb(const QString& user, const QString& password, bool create) const
+QString Connection::charset() const
+{
+    const QString set = param(QStringLiteral("lc_ctype")).trimmed();
+    return set.isEmpty() ? QStringLiteral("UTF8") : set.toUpper();
+}
+
+bool Connection::textIsUtf8() const
+{
+    const QString set = charset();
+    return set == QLatin1String("UTF8") || set == QLatin1String("UTF-8");
+}
+
+bool Connection::storesUnicode()
+{
+    if (storesUnicode_ < 0) {
+        Transaction t(this,
+                      {QStringLiteral("read"), QStringLiteral("read_committed"),
+                       QStringLiteral("rec_version"), QStringLiteral("nowait")},
+                      Transaction::EndAction::Rollback);
+        Statement stmt(t, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"));
+        QByteArray row;
+        stmt.execute(t, {}, &row);
+        storesUnicode_ = stmt.output().value(row, 0).toString() == QLatin1String("UTF8") ? 1 : 0;
+        t.rollback();
+    }
+    return storesUnicode_ == 1;
+}
+
+QByteArray Connection::buildDpb(const QString& user, const QString& password,
+                                const QString& createCharset) const
 {
     return fb::call([&](ThrowStatusWrapper* st) {
         IXpbBuilder* b = fb::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
@@ -153,16 +182,13 @@ QByteArray Connection::buildDpb(const QString& user, const QString& password, bo
             b->insertString(st, isc_dpb_user_name, utf8(user).constData());
         if (!password.isEmpty())
             b->insertString(st, isc_dpb_password, utf8(password).constData());
-        QString charset = param(QStringLiteral("lc_ctype"));
-        if (charset.isEmpty())
-            charset = QStringLiteral("WIN1251");
-        b->insertString(st, isc_dpb_lc_ctype, charset.toLatin1().constData());
+        b->insertString(st, isc_dpb_lc_ctype, charset().toLatin1().constData());
         const QString role = param(QStringLiteral("sql_role_name"));
         if (!role.isEmpty())
             b->insertString(st, isc_dpb_sql_role_name, utf8(role).constData());
         b->insertInt(st, isc_dpb_sql_dialect, sqlDialect);
-        if (create) {
-            b->insertString(st, isc_dpb_set_db_charset, "WIN1251");
+        if (!createCharset.isEmpty()) {
+            b->insertString(st, isc_dpb_set_db_charset, createCharset.toLatin1().constData());
             b->insertInt(st, isc_dpb_page_size, 8192);
         }
         return QByteArray(reinterpret_cast<const char*>(b->getBuffer(st)),
@@ -182,8 +208,9 @@ void Connection::open()
         if (!loginHandler || !loginHandler(user, password))
             throw DbError(QStringLiteral("Database login cancelled"));
     }
-    const QByteArray dpb = buildDpb(user, password, false);
+    const QByteArray dpb = buildDpb(user, password);
     const QByteArray name = utf8(databaseName);
+    storesUnicode_ = -1;
     attachment_ = attachWithin(name, dpb, attachTimeoutMs);
     emit afterConnect();
 }
@@ -212,7 +239,7 @@ bool Connection::answers() const
         return true;
     try {
         const QByteArray dpb =
-            buildDpb(param(QStringLiteral("user_name")), param(QStringLiteral("password")), false);
+            buildDpb(param(QStringLiteral("user_name")), param(QStringLiteral("password")));
         const QByteArray name = utf8(databaseName);
         fb::call([&](ThrowStatusWrapper* st) {
             IAttachment* att = fb::provider()->attachDatabase(
@@ -226,10 +253,12 @@ bool Connection::answers() const
     }
 }
 
-void Connection::createDatabase(const QString& name, const QString& user, const QString& password)
+void Connection::createDatabase(const QString& name, const QString& user, const QString& password,
+                                const QString& charset)
 {
     close();
-    const QByteArray dpb = buildDpb(user, password, true);
+    const QByteArray dpb = buildDpb(user, password, charset);
+    storesUnicode_ = -1;
     const QByteArray path = utf8(name);
     attachment_ = fb::call([&](ThrowStatusWrapper* st) {
         return fb::provider()->createDatabase(

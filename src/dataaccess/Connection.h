@@ -30,7 +30,8 @@ public:
     using LoginHandler = std::function<bool(QString& user, QString& password)>;
 
     QString databaseName;
-    // "user_name=...", "password=...", "lc_ctype=..." and the like.
+    // "user_name=...", "password=...", "lc_ctype=..." and the like. Without
+    // "lc_ctype" the texts travel as UTF-8.
     QStringList params;
     bool loginPrompt = false;
     LoginHandler loginHandler;
@@ -65,6 +66,13 @@ public:
 
     // The value of one parameter line, or empty.
     QString param(const QString& name) const;
+    // The character set texts travel in ("lc_ctype", UTF8 when not given).
+    QString charset() const;
+    bool textIsUtf8() const;
+    // Whether the attached database stores any Unicode text (its default
+    // character set is UTF8), read once per attachment. An older database
+    // stores Windows-1251 text only.
+    bool storesUnicode();
 
     // Runs one statement without parameters or result in `t` (default: the
     // connection's default transaction).
@@ -72,9 +80,11 @@ public:
 
     Firebird::IAttachment* attachment() const;
 
-    // Creates a new database file (or "host:path") with the WIN1251 default
-    // character set and SQL dialect 3, and leaves this connection attached to it.
-    void createDatabase(const QString& name, const QString& user, const QString& password);
+    // Creates a new database file (or "host:path") with the default
+    // character set `charset` and SQL dialect 3, and leaves this connection
+    // attached to it.
+    void createDatabase(const QString& name, const QString& user, const QString& password,
+                        const QString& charset = QStringLiteral("UTF8"));
     // Deletes the attached database; the connection is closed afterwards.
     void dropDatabase();
 
@@ -88,10 +98,12 @@ private:
     friend class Transaction;
     void addTransaction(Transaction* t);
     void removeTransaction(Transaction* t);
-    QByteArray buildDpb(const QString& user, const QString& password, bool create) const;
+    QByteArray buildDpb(const QString& user, const QString& password,
+                        const QString& createCharset = QString()) const;
 
     Firebird::IAttachment* attachment_ = nullptr;
     bool lost_ = false;
+    int storesUnicode_ = -1; // unknown until asked
     Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
 };

@@ -1,6 +1,7 @@
 #include "dataaccess/Dataset.h"
 
 #include "dataaccess/Connection.h"
+#include "dataaccess/FbApi.h"
 #include "dataaccess/Statement.h"
 #include "dataaccess/Transaction.h"
 #include "platform/Cp1251.h"
@@ -158,7 +159,8 @@ void Dataset::buildFields()
         int width = 0;
         if (column >= 0) {
             type = cols[std::size_t(column)].type;
-            width = type == FieldType::String ? int(cols[std::size_t(column)].length) : 0;
+            const Column& c = cols[std::size_t(column)];
+            width = type == FieldType::String ? int(c.length / fb::bytesPerChar(c.charset)) : 0;
         } else if (def.lookup && def.size > 0) {
             width = def.size;
         }
@@ -304,7 +306,7 @@ int Dataset::storedTextLength(const Field& f) const
 {
     if (f.column_ < 0 || state_ == State::Insert || cur_ < 0 || cur_ >= recordCount())
         return 0;
-    return select_->output().value(rows_.at(cur_), f.column_).toString().size();
+    return characterCount(select_->output().value(rows_.at(cur_), f.column_).toString());
 }
 
 QVariant Dataset::lookupValue(const QString& keyField, const QVariant& key,
@@ -337,13 +339,11 @@ void Dataset::setFieldValue(Field& f, const QVariant& v)
     if (f.isText() && !v.isNull()) {
         QString text = v.toString();
         const int limit = f.acceptedLength();
-        if (limit > 0 && text.size() > limit)
-            text.truncate(limit);
+        if (limit > 0 && characterCount(text) > limit)
+            text = leftCharacters(text, limit);
         QString bad;
-        if (!Cp1251::encode(text, &bad))
-            throw DbError(QStringLiteral("The field \"%1\" cannot hold the character \"%2\": "
-                                         "only Windows-1251 text can be stored.")
-                              .arg(f.displayLabel(), bad));
+        if (!transaction_->connection()->storesUnicode() && !Cp1251::encode(text, &bad))
+            throw characterRefused(f.displayLabel(), bad);
         value = text;
     }
     editBuf_[std::size_t(f.column_)] = value;

@@ -41,4 +41,26 @@ bool DbError::isUpdateConflict() const
     return hasCode(kUpdateConflict) || hasCode(kDeadlock) || hasCode(kLockConflict);
 }
 
+namespace {
+CharacterRefusalText& refusalText()
+{
+    static CharacterRefusalText text;
+    return text;
+}
+} // namespace
+
+DbError characterRefused(const QString& field, const QString& character)
+{
+    if (refusalText())
+        return DbError(refusalText()(field, character));
+    return DbError(QStringLiteral("\"%1\" cannot hold the character \"%2\": this database stores "
+                                  "only Windows-1251 text. Convert it to Unicode in Tools.")
+                       .arg(field, character));
+}
+
+void setCharacterRefusalText(CharacterRefusalText text)
+{
+    refusalText() = std::move(text);
+}
+
 } // namespace dac

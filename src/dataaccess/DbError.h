@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -29,5 +30,12 @@ private:
     QString text_;
     std::vector<std::intptr_t> codes_;
 };
+
+// The refusal of a character that the database cannot store (an older
+// database holds Windows-1251 text only); `field` names where it was given.
+DbError characterRefused(const QString& field, const QString& character);
+// Sets the text of that refusal, which the program gives in the user's language.
+using CharacterRefusalText = std::function<QString(const QString& field, const QString& character)>;
+void setCharacterRefusalText(CharacterRefusalText text);
 
 } // namespace dac

@@ -3,6 +3,7 @@
 #include "platform/Cp1251.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 namespace dac::fb {
 
@@ -29,7 +30,13 @@ void rethrow(const Firebird::FbException& e)
     Firebird::IStatus* st = e.getStatus();
     QByteArray buffer(2048, '\0');
     util()->formatStatus(buffer.data(), static_cast<unsigned>(buffer.size() - 1), st);
-    QString text = Cp1251::decode(buffer.constData(), int(qstrlen(buffer.constData()))).trimmed();
+    // The engine's texts are UTF-8; a name quoted from an older database may not be.
+    const QByteArray bytes(buffer.constData(), int(qstrlen(buffer.constData())));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = Cp1251::decode(bytes);
+    text = text.trimmed();
 
     // The status vector: pairs of an argument kind and its value; the codes of
     // the errors follow isc_arg_gds.

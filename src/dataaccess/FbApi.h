@@ -72,6 +72,14 @@ private:
 // Character set ids the layer cares about.
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUnicodeFss = 3;
+constexpr unsigned kCharsetUtf8 = 4;
 constexpr unsigned kCharsetWin1251 = 52;
+
+// The most bytes one character takes in a message of character set `charset`.
+constexpr unsigned bytesPerChar(unsigned charset)
+{
+    return charset == kCharsetUtf8 ? 4 : charset == kCharsetUnicodeFss ? 3 : 1;
+}
 
 } // namespace dac::fb

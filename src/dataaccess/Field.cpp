@@ -43,4 +43,24 @@ void Field::setValue(const QVariant& v)
     dataset_->setFieldValue(*this, v);
 }
 
+int characterCount(const QString& text)
+{
+    int n = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+QString leftCharacters(const QString& text, int count)
+{
+    int units = 0;
+    for (int chars = 0; units < text.size() && chars < count; ++chars)
+        units += (text[units].isHighSurrogate() && units + 1 < text.size() &&
+                  text[units + 1].isLowSurrogate())
+                     ? 2
+                     : 1;
+    return text.left(units);
+}
+
 } // namespace dac

@@ -62,8 +62,9 @@ public:
     int asInteger() const { return value().toInt(); }
 
     // Sets the value of the current row, which must be in edit or insert
-    // state. Text is cut to acceptedLength(); text that Windows-1251 cannot hold is refused
-    // with a DbError naming the field, and the field keeps its value.
+    // state. Text is cut to acceptedLength(); a character the database cannot
+    // store is refused with a DbError naming the field, and the field keeps
+    // its value.
     void setValue(const QVariant& v);
     void clear() { setValue(QVariant()); }
 
@@ -76,5 +77,11 @@ private:
     FieldType type_;
     int size_;
 };
+
+// The length of `text` in characters as the database counts them (a
+// character beyond the Basic Multilingual Plane is one, not two).
+int characterCount(const QString& text);
+// `text` cut to its first `count` characters, never inside a character.
+QString leftCharacters(const QString& text, int count);
 
 } // namespace dac

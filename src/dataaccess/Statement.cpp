@@ -105,6 +105,24 @@ template <typename T> void writeAs(unsigned char* p, T v)
 // counts the bytes of one 32,767-byte column less the length itself.
 constexpr int kMaxTextParamBytes = 32765;
 
+// Text for a connection that speaks Windows-1251; `parameter` names the value
+// in the refusal, empty for the statement's own text.
+QByteArray encodeCp1251(const QString& text, const QString& parameter)
+{
+    QString bad;
+    std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
+    if (!bytes)
+        throw DbError(
+            parameter.isEmpty()
+                ? QStringLiteral("The SQL text holds the character \"%1\", which the connection's "
+                                 "Windows-1251 cannot carry.")
+                      .arg(bad)
+                : QStringLiteral("The value of the parameter \"%1\" holds the character \"%2\", "
+                                 "which the connection's Windows-1251 cannot carry.")
+                      .arg(parameter, bad));
+    return *bytes;
+}
+
 // The dates Firebird stores: years 1 to 9999.
 bool dateFits(const QDate& d)
 {
@@ -247,7 +265,9 @@ QVariant RowFormat::value(const QByteArray& row, int column) const
         const int len = readAs<quint16>(p);
         if (c.charset == fb::kCharsetOctets)
             return QByteArray(p + 2, len);
-        return Cp1251::decode(p + 2, len);
+        if (c.charset == fb::kCharsetWin1251)
+            return Cp1251::decode(p + 2, len);
+        return QString::fromUtf8(p + 2, len);
     }
     case SQL_SHORT:
         if (c.scale < 0)
@@ -293,18 +313,14 @@ Statement::Statement(Transaction& t, const QString& sql, bool namedParams)
 {
     ParsedSql parsed = namedParams ? parseNamedParams(sql) : ParsedSql{sql, {}};
     paramNames_ = parsed.names;
-    QString bad;
-    const std::optional<QByteArray> text = Cp1251::encode(parsed.sql, &bad);
-    if (!text)
-        throw DbError(QStringLiteral("The SQL text holds the character \"%1\", which "
-                                     "Windows-1251 cannot hold.")
-                          .arg(bad));
-    ITransaction* tra = t.handle(); // connects first when the connection is closed
     connection_ = t.connection();
+    const QByteArray text =
+        connection_->textIsUtf8() ? parsed.sql.toUtf8() : encodeCp1251(parsed.sql, {});
+    ITransaction* tra = t.handle(); // connects first when the connection is closed
     IAttachment* att = connection_->attachment();
     watched(connection_, [&] {
         fb::call([&](ThrowStatusWrapper* st) {
-            stmt_.reset(att->prepare(st, tra, unsigned(text->size()), text->constData(),
+            stmt_.reset(att->prepare(st, tra, unsigned(text.size()), text.constData(),
                                      unsigned(t.connection()->sqlDialect),
                                      IStatement::PREPARE_PREFETCH_METADATA));
             inMeta_.reset(stmt_->getInputMetadata(st));
@@ -321,7 +337,8 @@ Statement::Statement(Transaction& t, const QString& sql, bool namedParams)
                 c.sqlType = outMeta_->getType(st, i);
                 c.length = outMeta_->getLength(st, i);
                 c.scale = outMeta_->getScale(st, i);
-                c.charset = outMeta_->getCharSet(st, i);
+                // The character set alone: the higher bits may name the collation.
+                c.charset = outMeta_->getCharSet(st, i) & 0xFFu;
                 c.offset = outMeta_->getOffset(st, i);
                 c.nullOffset = outMeta_->getNullOffset(st, i);
                 c.type = fieldTypeOf(c.sqlType, c.scale);
@@ -432,23 +449,18 @@ Statement::Input Statement::bindInput(const std::vector<QVariant>& params) const
                 builder->setType(st, i, SQL_TIMESTAMP);
                 break;
             default: {
-                QString bad;
-                std::optional<QByteArray> bytes = Cp1251::encode(v.toString(), &bad);
-                if (!bytes)
-                    throw DbError(QStringLiteral("The value of the parameter \"%1\" holds the "
-                                                 "character \"%2\", which Windows-1251 cannot "
-                                                 "hold.")
-                                      .arg(paramName(i))
-                                      .arg(bad));
-                if (bytes->size() > kMaxTextParamBytes)
+                const bool utf8 = connection_->textIsUtf8();
+                const QByteArray bytes =
+                    utf8 ? v.toString().toUtf8() : encodeCp1251(v.toString(), paramName(i));
+                if (bytes.size() > kMaxTextParamBytes)
                     refuse(i, QStringLiteral("the text is %1 bytes long; a parameter holds at "
                                              "most %2.")
-                                  .arg(bytes->size())
+                                  .arg(bytes.size())
                                   .arg(kMaxTextParamBytes));
-                texts[i] = *bytes;
+                texts[i] = bytes;
                 builder->setType(st, i, SQL_VARYING);
-                builder->setCharSet(st, i, fb::kCharsetWin1251);
-                builder->setLength(st, i, unsigned(qMax(1, int(bytes->size()))));
+                builder->setCharSet(st, i, utf8 ? fb::kCharsetUtf8 : fb::kCharsetWin1251);
+                builder->setLength(st, i, unsigned(qMax(1, int(bytes.size()))));
                 break;
             }
             }
@@ -515,6 +527,17 @@ void Statement::execute(Transaction& t, const std::vector<QVariant>& params, QBy
     });
     if (out)
         *out = output_.columns().empty() ? QByteArray() : output_.pack(outBuffer_.data());
+}
+
+void Statement::executeWithRowOf(Transaction& t, const Statement& source)
+{
+    ITransaction* tra = t.handle();
+    watched(connection_, [&] {
+        fb::call([&](ThrowStatusWrapper* st) {
+            stmt_->execute(st, tra, source.outMeta_.get(),
+                           const_cast<unsigned char*>(source.outBuffer_.data()), nullptr, nullptr);
+        });
+    });
 }
 
 quint64 Statement::affectedRows() const

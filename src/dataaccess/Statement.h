@@ -35,7 +35,7 @@ struct Column
     QString relation; // its table, when it is a plain column
     FieldType type = FieldType::Unknown;
     unsigned sqlType = 0;
-    unsigned length = 0; // bytes in the message (chars for cp1251 text)
+    unsigned length = 0; // bytes in the message (text: characters times bytesPerChar)
     int scale = 0;
     unsigned charset = 0;
     unsigned offset = 0;
@@ -84,6 +84,10 @@ public:
     // Runs the statement; for EXECUTE PROCEDURE and RETURNING the output row is
     // put into `out` when it is given.
     void execute(Transaction& t, const std::vector<QVariant>& params, QByteArray* out = nullptr);
+
+    // Runs the statement with the row `source` fetched last as its input, as
+    // the database gave it: the server converts, nothing is read here.
+    void executeWithRowOf(Transaction& t, const Statement& source);
 
     // The rows the last execute() inserted, changed or deleted.
     quint64 affectedRows() const;

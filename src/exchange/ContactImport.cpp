@@ -2,6 +2,7 @@
 
 #include "data/ContactStore.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/Field.h"
 #include "formats/Picture.h"
 #include "lang/Texts.h"
 #include "output/LongWork.h"
@@ -53,18 +54,20 @@ void ContactImport::loadColumns()
             columns_.push_back({c.name, c.length, c.isDate});
     }
     groupNameLength_ = store_.groupNameLength();
+    unicode_ = store_.storesUnicode();
 }
 
 std::vector<ContactImport::Problem> ContactImport::check(const std::vector<Contact>& records)
 {
     loadColumns();
     std::vector<Problem> out;
-    const auto checkText = [&out](int index, const Contact& r, const QString& column,
-                                  const QString& text, int length) {
+    const bool unicode = unicode_;
+    const auto checkText = [&out, unicode](int index, const Contact& r, const QString& column,
+                                           const QString& text, int length) {
         QString bad;
-        if (!Cp1251::encode(text, &bad))
+        if (!unicode && !Cp1251::encode(text, &bad))
             out.push_back({index, r.origin, column, Problem::Kind::Character, bad});
-        else if (length > 0 && text.size() > length)
+        else if (length > 0 && dac::characterCount(text) > length)
             out.push_back(
                 {index, r.origin, column, Problem::Kind::TooLong, QString::number(length)});
     };
@@ -257,8 +260,8 @@ void ContactImport::store(const std::vector<Contact>& records)
                     written << path;
                     Contact withLink = r;
                     const QString link = QDir::toNativeSeparators(path);
-                    if (Cp1251::canEncode(link) &&
-                        (photoLinkLength_ == 0 || link.size() <= photoLinkLength_))
+                    if ((unicode_ || Cp1251::canEncode(link)) &&
+                        (photoLinkLength_ == 0 || dac::characterCount(link) <= photoLinkLength_))
                         withLink.set(kPhotoColumn, link);
                     session.insert(key, group, withLink);
                 }

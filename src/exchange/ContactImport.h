@@ -12,8 +12,8 @@ class ContactStore;
 class QWidget;
 
 // Stores contacts read from a file. Before anything is stored every value is
-// checked against the database: a character the Windows-1251 database cannot
-// hold or a text longer than its column is reported per contact, and then
+// checked against the database: a character an older Windows-1251 database
+// cannot hold or a text longer than its column is reported per contact, and then
 // nothing is stored (a value is never cut short). The contacts are stored in
 // one transaction, all or none, with a progress window that can cancel; one
 // journal row then tells the other copies. A picture link given by a file is
@@ -99,6 +99,7 @@ private:
     QWidget* parent_;
     std::vector<ColumnInfo> columns_;
     int groupNameLength_ = 0;
+    bool unicode_ = false; // the database stores any text, not only Windows-1251
     int photoLinkLength_ = 0;
     int stored_ = 0;
     int picturesReduced_ = 0;

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-// Windows-1251, the single-byte code page of the database, the settings and the
-// language files. Encoding refuses text the code page cannot hold instead of
-// turning it into "?", so nothing is ever stored half-way.
+// Windows-1251, the single-byte code page of older databases, the settings,
+// the language files and the mail client's CSV files. Encoding refuses text the code page cannot
+// hold instead of turning it into "?", so nothing is ever stored half-way.
 namespace Cp1251 {
 
 // Decodes cp1251 bytes. The one byte the code page leaves undefined (0x98)

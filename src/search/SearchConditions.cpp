@@ -1,7 +1,9 @@
 #include "search/SearchConditions.h"
 
+#include "dataaccess/Connection.h"
 #include "dataaccess/Dataset.h"
 #include "dataaccess/Table.h"
+#include "dataaccess/Transaction.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -46,9 +48,13 @@ QString contactCondition(const dac::Dataset& contacts, const QString& text)
 {
     const QString pattern =
         quoted(QLatin1Char('%') + QLocale::system().toUpper(text) + QLatin1Char('%'));
-    return join(contacts, text, [&](const QString& field) {
-        return QStringLiteral("UPPER(%1 COLLATE PXW_CYRL) LIKE %2").arg(field, pattern);
-    });
+    // An older Windows-1251 database upper-cases Cyrillic only in its
+    // Cyrillic collation; Unicode text is upper-cased in any.
+    const dac::Transaction* t = contacts.transaction();
+    const bool unicode = t && t->connection() && t->connection()->storesUnicode();
+    const QString format = unicode ? QStringLiteral("UPPER(%1) LIKE %2")
+                                   : QStringLiteral("UPPER(%1 COLLATE PXW_CYRL) LIKE %2");
+    return join(contacts, text, [&](const QString& field) { return format.arg(field, pattern); });
 }
 
 QString taskCondition(const dac::Dataset& tasks, const QString& text)

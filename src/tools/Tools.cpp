@@ -6,6 +6,7 @@
 #include "lang/Texts.h"
 #include "platform/AppInfo.h"
 #include "platform/Prompt.h"
+#include "tools/UnicodeConvert.h"
 #include "ui/FilenameEdit.h"
 
 #include <QAction>
@@ -78,6 +79,9 @@ TFormTools::TFormTools(Maintenance& maintenance, const Settings& settings, QWidg
     restoreAction = new QAction(QStringLiteral("Restore"), this);
     restoreAction->setObjectName(QStringLiteral("acRestore"));
     connect(restoreAction, &QAction::triggered, this, &TFormTools::restore);
+    unicodeAction = new QAction(QStringLiteral("Convert to Unicode"), this);
+    unicodeAction->setObjectName(QStringLiteral("acUnicode"));
+    connect(unicodeAction, &QAction::triggered, this, &TFormTools::convertToUnicode);
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PageControl1"));
@@ -101,8 +105,18 @@ TFormTools::TFormTools(Maintenance& maintenance, const Settings& settings, QWidg
                                kBackupFilter, false, restore);
     commandButton(restorePage, "BitBtnRestore", restoreAction, restore);
 
+    auto* unicodePage = new QWidget(pages);
+    unicodePage->setObjectName(QStringLiteral("TabSheet3"));
+    auto* unicode = new QVBoxLayout(unicodePage);
+    unicodeState = new QLabel(unicodePage);
+    unicodeState->setObjectName(QStringLiteral("LabelUnicode"));
+    unicodeState->setWordWrap(true);
+    unicode->addWidget(unicodeState);
+    commandButton(unicodePage, "BitBtnUnicode", unicodeAction, unicode);
+
     pages->addTab(backupPage, QStringLiteral("Backup"));
     pages->addTab(restorePage, QStringLiteral("Restore "));
+    pages->addTab(unicodePage, QStringLiteral("Unicode"));
 
     for (TFilenameEdit* f : {backupDatabaseBox, restoreDatabaseBox})
         connect(f, &TFilenameEdit::doubleClicked, this, [this, f] { chooseDatabaseFile(f); });
@@ -147,6 +161,20 @@ void TFormTools::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (const QScreen* s = screen()) // centred on the screen
         move(s->availableGeometry().center() - rect().center());
+    showUnicodeState();
+}
+
+void TFormTools::showUnicodeState()
+{
+    unicodeState->setText(UnicodeStateText(maintenance_));
+    unicodeAction->setEnabled(!maintenance_.storesUnicode());
+}
+
+void TFormTools::convertToUnicode()
+{
+    // The progress window keeps this one from being used meanwhile.
+    ConvertToUnicode(this, maintenance_);
+    showUnicodeState();
 }
 
 void TFormTools::chooseDatabaseFile(TFilenameEdit* field)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QAction;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -11,7 +12,8 @@ class Settings;
 class TFilenameEdit;
 
 // The tools window "Tools": the backup of the database into a backup file and
-// its restore from one, through the database server's services.
+// its restore from one, through the database server's services, and the
+// conversion of an older Windows-1251 database to Unicode.
 class TFormTools : public QDialog
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ protected:
 private:
     void backUp();
     void restore();
+    void convertToUnicode();
+    // The Unicode page tells whether the database stores Unicode text.
+    void showUnicodeState();
     // The double-click dialogs: the database file, and the backup file. Each
     // writes the confirmed name into `field` as it is.
     void chooseDatabaseFile(TFilenameEdit* field);
@@ -50,6 +55,8 @@ private:
     QStatusBar* statusLine;
     QAction* backupAction;
     QAction* restoreAction;
+    QAction* unicodeAction;
+    QLabel* unicodeState;
 };
 
 extern TFormTools* FormTools;
