@@ -81,7 +81,7 @@ void run(int n)
     auto writeCsv = [&](const std::function<bool(int)>& progress) {
         QSaveFile file(csv);
         file.open(QIODevice::WriteOnly);
-        MailCsv::write(q, &file, progress);
+        MailCsv::write(q, &file, MailCsv::Encoding::Cp1251, progress);
         file.commit();
     };
     const double ours = medianMs(3, [&] {

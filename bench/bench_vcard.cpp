@@ -74,7 +74,7 @@ void run(int n)
         q.open();
         QSaveFile file(csv);
         file.open(QIODevice::WriteOnly);
-        MailCsv::write(q, &file, progress);
+        MailCsv::write(q, &file, MailCsv::Encoding::Cp1251, progress);
         file.commit();
         q.close();
     });

@@ -83,6 +83,8 @@ private slots:
     void threeContactsGiveFourLines();
     void exportTwiceReplacesTheFile();
     void failuresSayExportError();
+    void nameWithoutWindows1251LetterAsksForUtf8_data();
+    void nameWithoutWindows1251LetterAsksForUtf8();
     void exportCommandShowsTheWindow();
 
 private:
@@ -176,6 +178,36 @@ void TestMailCsv::failuresSayExportError()
     const QString bad = exportTo("none/x.csv");
     QCOMPARE(prompts_->texts().last(), "Export Error " + bad);
     QVERIFY(!QFile::exists(bad));
+}
+
+void TestMailCsv::nameWithoutWindows1251LetterAsksForUtf8_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Prompt::Yes);
+    QTest::newRow("no") << int(Prompt::No);
+}
+
+void TestMailCsv::nameWithoutWindows1251LetterAsksForUtf8()
+{
+    QFETCH(int, answer);
+    db_->exec({"update MAIN set FAM = 'Müller' where NUM_MAIN = 3"});
+    dm_->IBTrMain.commit();
+    prompts_->answers.push_back(answer);
+    const QString path = exportTo("mixed.csv");
+    const QString asked = prompts_->messages.front().text;
+    QVERIFY2(asked.contains("ü") && asked.contains("UTF-8"), qPrintable(asked));
+    if (answer == Prompt::No) {
+        // Nothing written, and nothing more said.
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(prompts_->messages.size(), std::size_t(1));
+        return;
+    }
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QVERIFY(text.startsWith(kHeadings.join(',') + "\r\n"));
+    QVERIFY(text.contains(",Müller,") && text.contains(",Ёлкин,"));
+    QCOMPARE(bytes.count("\r\n"), 4);
 }
 
 void TestMailCsv::exportCommandShowsTheWindow()

@@ -122,16 +122,22 @@ QString valueText(const QVariant& value)
     return text;
 }
 
-bool write(dac::Dataset& rows, QIODevice* out, const std::function<bool(int)>& progress)
+bool write(dac::Dataset& rows, QIODevice* out, Encoding encoding,
+           const std::function<bool(int)>& progress)
 {
-    QByteArray buf;
-    auto line = [&buf, out](const QString& text) {
-        QString bad;
-        const std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
-        if (!bytes)
-            throw OutputError(
-                QStringLiteral("The character \"%1\" has no Windows-1251 byte").arg(bad));
-        buf += *bytes;
+    // A mail client tells UTF-8 by its byte order mark.
+    QByteArray buf = encoding == Encoding::Utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    int contact = 0; // the line being written: 0 for the headings
+    auto line = [&buf, &contact, out, encoding](const QString& text) {
+        if (encoding == Encoding::Utf8) {
+            buf += text.toUtf8();
+        } else {
+            QString bad;
+            const std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
+            if (!bytes)
+                throw NotInCodePage{bad, contact};
+            buf += *bytes;
+        }
         buf += "\r\n";
         if (buf.size() >= (1 << 16)) {
             if (out->write(buf) != buf.size())
@@ -147,6 +153,7 @@ bool write(dac::Dataset& rows, QIODevice* out, const std::function<bool(int)>& p
         values.clear();
         for (int f = 0; f < rows.fieldCount(); ++f)
             values << valueText(rows.valueAt(row, f));
+        contact = row + 1;
         line(values.join(QLatin1Char(',')));
         if (progress && !progress(row + 1))
             return false;

@@ -14,8 +14,22 @@ class Dataset;
 // The comma-separated file for a mail client's address book: a line of the
 // column names, then a line per row; values as text (dates in the user's short
 // date format, NULL as nothing) with every comma, carriage return and line
-// feed taken out, never quoted; Windows-1251 bytes; every line ended by CR LF.
+// feed taken out, never quoted; Windows-1251 bytes, or UTF-8 with its byte
+// order mark when a value has no Windows-1251 letter; every line ended by CR LF.
 namespace MailCsv {
+
+enum class Encoding
+{
+    Cp1251,
+    Utf8
+};
+
+// Thrown by write() in Windows-1251 at the first value that has no byte there.
+struct NotInCodePage
+{
+    QString character;
+    int row = 0; // from 1; 0 for the headings
+};
 
 // The export query's text: its 38 columns, every contact with its group's
 // name, sorted by group name.
@@ -30,7 +44,9 @@ QStringList fields();
 QString valueText(const QVariant& value);
 
 // Writes every row of the open dataset to `out`; false when `progress`
-// cancels. Throws OutputError when a line cannot be written.
-bool write(dac::Dataset& rows, QIODevice* out, const std::function<bool(int)>& progress = {});
+// cancels. Throws OutputError when a line cannot be written, NotInCodePage
+// when a value cannot be written in Windows-1251.
+bool write(dac::Dataset& rows, QIODevice* out, Encoding encoding = Encoding::Cp1251,
+           const std::function<bool(int)>& progress = {});
 
 } // namespace MailCsv

@@ -52,6 +52,45 @@ TFormExport::~TFormExport()
         FormExport = nullptr;
 }
 
+bool TFormExport::writeFile(const QString& path, MailCsv::Encoding encoding, bool* cancelled)
+{
+    dac::Query& q = query_;
+    q.sql = MailCsv::exportSql();
+    if (q.active())
+        q.close();
+    q.open();
+    // Beside its place until complete: a failure leaves no half file.
+    QSaveFile file(path);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly)) {
+        LongWork work(this,
+                      GetMiscText(QStringLiteral("Записано строк: %1"), QStringLiteral("M1101")));
+        if (MailCsv::write(q, &file, encoding, [&work](int n) { return work.step(n); }))
+            written = file.commit();
+        else
+            *cancelled = true;
+    }
+    q.close();
+    return written;
+}
+
+bool TFormExport::askForUtf8(const QString& character, int contact)
+{
+    Prompt::Message m;
+    m.caption = AppInfo::title();
+    m.text = GetMiscText(QStringLiteral("У символа «%1» (контакт %2) нет буквы в кодировке "
+                                        "Windows-1251, в которой почтовые программы читают этот "
+                                        "файл. Записать файл в UTF-8? Старые почтовые программы "
+                                        "могут не прочесть его."),
+                         QStringLiteral("M1749"))
+                 .arg(character)
+                 .arg(contact);
+    m.icon = Prompt::Icon::Question;
+    m.buttons = Prompt::Yes | Prompt::No;
+    m.defaultButton = Prompt::Yes;
+    return Prompt::message(m) == Prompt::Yes;
+}
+
 void TFormExport::exportContacts()
 {
     Prompt::FileRequest r;
@@ -66,27 +105,23 @@ void TFormExport::exportContacts()
     }
     bool written = false;
     bool cancelled = false;
-    try {
-        if (!path.isEmpty()) {
-            dac::Query& q = query_;
-            q.sql = MailCsv::exportSql();
-            if (q.active())
-                q.close();
-            q.open();
-            // Beside its place until complete: a failure leaves no half file.
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly)) {
-                LongWork work(this, GetMiscText(QStringLiteral("Записано строк: %1"),
-                                                QStringLiteral("M1101")));
-                if (MailCsv::write(q, &file, [&work](int n) { return work.step(n); }))
-                    written = file.commit();
-                else
-                    cancelled = true;
+    // Windows-1251, which every mail client reads, unless a value needs UTF-8
+    // and the user agrees to it.
+    MailCsv::Encoding encoding = MailCsv::Encoding::Cp1251;
+    for (bool again = !path.isEmpty(); again;) {
+        again = false;
+        try {
+            written = writeFile(path, encoding, &cancelled);
+        } catch (const MailCsv::NotInCodePage& e) {
+            if (encoding == MailCsv::Encoding::Cp1251 && askForUtf8(e.character, e.row)) {
+                encoding = MailCsv::Encoding::Utf8;
+                again = true;
+            } else {
+                cancelled = true;
             }
-            q.close();
+        } catch (...) {
+            // Every other failure ends in the one message below.
         }
-    } catch (...) {
-        // Every failure ends in the one message below.
     }
     if (cancelled)
         return;

@@ -5,6 +5,9 @@
 namespace dac {
 class Query;
 }
+namespace MailCsv {
+enum class Encoding;
+}
 
 // The export window "FormExport": writes every contact to a comma-separated
 // file for a mail client's address book.
@@ -19,6 +22,11 @@ public:
 private:
     // Asks for the file and writes it; reports success or "Export Error ".
     void exportContacts();
+    // Writes every contact to `path`; true once the file is complete.
+    bool writeFile(const QString& path, MailCsv::Encoding encoding, bool* cancelled);
+    // Whether the file may be written in UTF-8 after all, for `character` of
+    // the `contact`-th contact.
+    bool askForUtf8(const QString& character, int contact);
 
     dac::Query& query_;
     // The save dialog's current file name: the last one chosen, if any.
