@@ -22,11 +22,21 @@ const QStringList kSequences = {"GEN_MAIN",         "GEN_SCHEDULER", "GEN_BUSINE
                                 "GEN_ORGRIGHTFORM", "GEN_JOBPOST",   "GEN_GROUPS",
                                 "GEN_JORNAL"};
 
-QStringList contents(const QString& database)
+// The user and password of the server's tests, or the embedded engine's.
+QStringList login(bool onServer)
+{
+    if (!onServer)
+        return {QStringLiteral("user_name=SYSDBA")};
+    return {QStringLiteral("user_name=") +
+                qEnvironmentVariable("TELVARI_TEST_SERVER_USER", QStringLiteral("SYSDBA")),
+            QStringLiteral("password=") + qEnvironmentVariable("TELVARI_TEST_SERVER_PASSWORD")};
+}
+
+QStringList readContents(const QString& database, bool onServer)
 {
     dac::Connection c;
     c.databaseName = database;
-    c.params = {QStringLiteral("user_name=SYSDBA")};
+    c.params = login(onServer);
     c.open();
     dac::Transaction t(&c, {QStringLiteral("read"), QStringLiteral("concurrency")},
                        dac::Transaction::EndAction::Rollback);
@@ -51,11 +61,11 @@ QStringList contents(const QString& database)
     return out;
 }
 
-bool storesUnicode(const QString& database)
+bool isUnicode(const QString& database, bool onServer)
 {
     dac::Connection c;
     c.databaseName = database;
-    c.params = {QStringLiteral("user_name=SYSDBA")};
+    c.params = login(onServer);
     c.open();
     return c.storesUnicode();
 }
@@ -68,6 +78,7 @@ class TestUnicode : public QObject
 private slots:
     void init();
     void cleanup();
+    void everyRowKeyAndSequenceIsKept_data();
     void everyRowKeyAndSequenceIsKept();
     void refusedWhileAnotherCopyIsConnected();
     void cancelledLeavesTheDatabaseAsItWas();
@@ -75,15 +86,28 @@ private slots:
 private:
     UnicodeConversion::Target target() const
     {
-        return {QString(), db_->filePath(), QStringLiteral("SYSDBA"), QString()};
+        if (!onServer_)
+            return {QString(), db_->filePath(), QStringLiteral("SYSDBA"), QString()};
+        const QStringList l = login(true);
+        return {qEnvironmentVariable("TELVARI_TEST_SERVER") + QLatin1Char(':'), db_->filePath(),
+                l[0].section('=', 1), l[1].section('=', 1)};
     }
+    QStringList contents() const { return readContents(db_->name(), onServer_); }
+    bool storesUnicode() const { return isUnicode(db_->name(), onServer_); }
+    bool leftBeside() const { return QFile::exists(db_->filePath() + ".unicode"); }
+
+    bool onServer_ = false;
     std::unique_ptr<TestDb> db_;
     QStringList before_;
 };
 
 void TestUnicode::init()
 {
-    db_ = std::make_unique<TestDb>(false, Schema::Charset::Windows1251);
+    // The row's tag chooses the engine.
+    onServer_ = QByteArray(QTest::currentDataTag()) == "server";
+    if (onServer_ && !TestDb::serverAvailable())
+        QSKIP("No Firebird server for the tests (TELVARI_TEST_SERVER).");
+    db_ = std::make_unique<TestDb>(onServer_, Schema::Charset::Windows1251);
     // Something in every table, the journal without a key, sequences moved on.
     db_->exec(
         {"INSERT INTO GROUPS (GR_NUM, PARENT_GROUP, GROUP_NAME) VALUES (7, 2, 'Дача «Ёлки»')",
@@ -100,13 +124,20 @@ void TestUnicode::init()
          "INSERT INTO JORNAL (TABLE_NAME, UPDATES_DATE, UPDATES_TIME) VALUES ('MAIN', "
          "'2026-12-15', '10:15:00')",
          "ALTER SEQUENCE GEN_MAIN RESTART WITH 41", "ALTER SEQUENCE GEN_GROUPS RESTART WITH 7"});
-    QVERIFY(!storesUnicode(db_->filePath()));
-    before_ = contents(db_->filePath());
+    QVERIFY(!storesUnicode());
+    before_ = contents();
 }
 
 void TestUnicode::cleanup()
 {
     db_.reset();
+}
+
+void TestUnicode::everyRowKeyAndSequenceIsKept_data()
+{
+    QTest::addColumn<bool>("onServer"); // read by init() from the tag
+    QTest::newRow("embedded") << false;
+    QTest::newRow("server") << true;
 }
 
 void TestUnicode::everyRowKeyAndSequenceIsKept()
@@ -120,18 +151,23 @@ void TestUnicode::everyRowKeyAndSequenceIsKept()
     } catch (const dac::DbError& e) {
         QFAIL(qPrintable(e.text()));
     }
-    QVERIFY(storesUnicode(db_->filePath()));
-    QCOMPARE(contents(db_->filePath()), before_);
-    QVERIFY(!QFile::exists(db_->filePath() + ".unicode"));
+    QVERIFY(storesUnicode());
+    QCOMPARE(contents(), before_);
+    QVERIFY(!leftBeside());
     // Copied, then compared, each counting every row.
     const qint64 rows = 3 + 7 + 1 + 1 + 1 + 1 + 2;
     QVERIFY(std::find(reports.cbegin(), reports.cend(),
                       std::pair(UnicodeConversion::Step::Copy, rows)) != reports.cend());
-    QCOMPARE(reports.back(), std::pair(UnicodeConversion::Step::Check, rows));
+    QVERIFY(std::find(reports.cbegin(), reports.cend(),
+                      std::pair(UnicodeConversion::Step::Check, rows)) != reports.cend());
+    // A server's copy is copied once more into the old one's place.
+    QCOMPARE(reports.back(),
+             std::pair(onServer_ ? UnicodeConversion::Step::Place : UnicodeConversion::Step::Check,
+                       rows));
 
     // Now any name is stored, and the keys go on from where they were.
     db_->exec({"INSERT INTO MAIN (NUM_MAIN, FAM) VALUES (NEXT VALUE FOR GEN_MAIN, 'Müller 李雷')"});
-    const QStringList stored = contents(db_->filePath()).filter(QStringLiteral("Müller 李雷"));
+    const QStringList stored = contents().filter(QStringLiteral("Müller 李雷"));
     QCOMPARE(stored.size(), 1);
     QVERIFY2(stored.front().startsWith("42|"), qPrintable(stored.front()));
 }
@@ -140,7 +176,7 @@ void TestUnicode::refusedWhileAnotherCopyIsConnected()
 {
     dac::Connection other;
     other.databaseName = db_->filePath();
-    other.params = {QStringLiteral("user_name=SYSDBA")};
+    other.params = login(false);
     other.open();
     try {
         UnicodeConversion::run(target(), {});
@@ -149,9 +185,9 @@ void TestUnicode::refusedWhileAnotherCopyIsConnected()
         QVERIFY2(e.text().contains("Another copy"), qPrintable(e.text()));
     }
     other.close();
-    QVERIFY(!storesUnicode(db_->filePath()));
-    QCOMPARE(contents(db_->filePath()), before_);
-    QVERIFY(!QFile::exists(db_->filePath() + ".unicode"));
+    QVERIFY(!storesUnicode());
+    QCOMPARE(contents(), before_);
+    QVERIFY(!leftBeside());
 }
 
 void TestUnicode::cancelledLeavesTheDatabaseAsItWas()
@@ -171,9 +207,9 @@ void TestUnicode::cancelledLeavesTheDatabaseAsItWas()
         } catch (const dac::DbError&) {
         }
         QVERIFY(cancelled);
-        QVERIFY(!storesUnicode(db_->filePath()));
-        QCOMPARE(contents(db_->filePath()), before_);
-        QVERIFY(!QFile::exists(db_->filePath() + ".unicode"));
+        QVERIFY(!storesUnicode());
+        QCOMPARE(contents(), before_);
+        QVERIFY(!leftBeside());
     }
 }
 
