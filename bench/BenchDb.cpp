@@ -2,7 +2,6 @@
 
 #include "ContactGenerator.h"
 #include "data/DMUnit.h"
-#include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 
 #include <QDir>
@@ -30,10 +29,10 @@ QString cacheFolder()
     return dir;
 }
 
-void fill(const QString& path, int contacts)
+void fill(const QString& path, int contacts, Schema::Charset charset)
 {
     TDM dm;
-    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString());
+    Schema::createDatabase(path, QStringLiteral("SYSDBA"), QString(), charset);
     openDatabase(dm, path);
     const int seed = qMin(contacts, kSeed);
     generateContacts(dm, seed); // keys 1 .. seed
@@ -65,17 +64,19 @@ void openDatabase(TDM& dm, const QString& path)
     SchemaUpgrade::run(dm.IBPhones, Schema::script());
 }
 
-QString contactsDatabase(int contacts)
+QString contactsDatabase(int contacts, Schema::Charset charset)
 {
-    const QString path =
-        QDir(cacheFolder()).filePath(QStringLiteral("contacts-%1.gdb").arg(contacts));
+    const QString name = charset == Schema::Charset::Unicode
+                             ? QStringLiteral("contacts-%1.gdb")
+                             : QStringLiteral("contacts-%1-win1251.gdb");
+    const QString path = QDir(cacheFolder()).filePath(name.arg(contacts));
     if (QFile::exists(path))
         return path;
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     QElapsedTimer t;
     t.start();
-    fill(part, contacts);
+    fill(part, contacts, charset);
     if (!QFile::rename(part, path))
         qFatal("cannot rename %s", qPrintable(part));
     QTextStream(stderr) << "filled " << path << " in " << t.elapsed() / 1000.0 << " s\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Schema.h"
+
 #include <QString>
 
 #include <vector>
@@ -10,7 +12,8 @@ class TDM;
 // a million rows again: in the folder TELVARI_BENCH_CACHE names, else in
 // "telvari-bench" under the system's temporary folder. A database is filled
 // under a temporary name and renamed once complete.
-QString contactsDatabase(int contacts);
+// The older Windows-1251 kind is kept under its own name.
+QString contactsDatabase(int contacts, Schema::Charset charset = Schema::Charset::Unicode);
 
 // Connects `dm` to the database file at `path` with the embedded engine and
 // upgrades its schema as the program's connection does.
