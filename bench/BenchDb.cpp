@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTextStream>
 
@@ -113,4 +114,13 @@ int runsFromArguments(const QStringList& arguments, int defaults)
     if (at < 0 || at + 1 >= arguments.size())
         return defaults;
     return qMax(1, arguments[at + 1].toInt());
+}
+
+void runGbak(const QStringList& args)
+{
+    QProcess gbak;
+    gbak.setStandardOutputFile(QProcess::nullDevice());
+    gbak.start(QStringLiteral("gbak"), args + QStringList{"-user", "SYSDBA"});
+    if (!gbak.waitForFinished(-1) || gbak.exitCode() != 0)
+        qFatal("gbak failed: %s", gbak.readAllStandardError().constData());
 }

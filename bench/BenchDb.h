@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,3 +25,7 @@ void openDatabase(TDM& dm, const QString& path);
 std::vector<int> sizesFromArguments(const QStringList& arguments, std::vector<int> defaults);
 // The value of "--runs N" on the command line, else `defaults`.
 int runsFromArguments(const QStringList& arguments, int defaults);
+
+// Runs gbak of the system's Firebird as SYSDBA with `args`; stops the
+// benchmark when it fails.
+void runGbak(const QStringList& args);

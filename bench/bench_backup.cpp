@@ -2,6 +2,7 @@
 // service-manager calls, beside gbak run from the command line on the same
 // database in the same run. Both use the embedded engine in their own process.
 
+#include "BenchDb.h"
 #include "ContactGenerator.h"
 #include "Measure.h"
 #include "data/DMUnit.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -19,15 +19,6 @@ namespace {
 
 QTextStream out(stdout);
 constexpr int kRuns = 3;
-
-void runGbak(const QStringList& args)
-{
-    QProcess gbak;
-    gbak.setStandardOutputFile(QProcess::nullDevice());
-    gbak.start(QStringLiteral("gbak"), args + QStringList{"-user", "SYSDBA"});
-    if (!gbak.waitForFinished(-1) || gbak.exitCode() != 0)
-        qFatal("gbak failed: %s", gbak.readAllStandardError().constData());
-}
 
 void report(const QString& name, double ours, double gbak)
 {

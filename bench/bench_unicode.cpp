@@ -9,22 +9,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
 
 QTextStream out(stdout);
-
-void runGbak(const QStringList& args)
-{
-    QProcess gbak;
-    gbak.setStandardOutputFile(QProcess::nullDevice());
-    gbak.start(QStringLiteral("gbak"), args + QStringList{"-user", "SYSDBA"});
-    if (!gbak.waitForFinished(-1) || gbak.exitCode() != 0)
-        qFatal("gbak failed: %s", gbak.readAllStandardError().constData());
-}
 
 } // namespace
 
