@@ -9,6 +9,7 @@
 #include "exchange/ContactImport.h"
 #include "exchange/VCardExchange.h"
 #include "formats/VCardReader.h"
+#include "lang/Texts.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -374,6 +375,8 @@ void TestVCard::textTheDatabaseCannotHoldStoresNothing()
     const QString told = prompts_->texts().join('\n');
     QVERIFY2(told.contains("карточка 3, JOB_TEL1"), qPrintable(told));
     QCOMPARE(told.contains("карточка 2, FAM"), !unicode);
+    // An older database's user is told how to store them.
+    QCOMPARE(told.contains(GetMiscText(QString(), "M1750")), !unicode);
 }
 
 void TestVCard::namesInAnyScriptAreImportedWhole()

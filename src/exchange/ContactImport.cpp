@@ -127,6 +127,11 @@ QString ContactImport::describe(const std::vector<Problem>& problems)
     if (int(problems.size()) > kShown)
         lines << GetMiscText(QStringLiteral("... и ещё %1"), QStringLiteral("M1609"))
                      .arg(int(problems.size()) - kShown);
+    const auto character = [](const Problem& p) { return p.kind == Problem::Kind::Character; };
+    if (std::any_of(problems.cbegin(), problems.cend(), character))
+        lines << GetMiscText(QStringLiteral("Чтобы сохранить их, преобразуйте базу данных в Юникод "
+                                            "на странице «Юникод» окна «Инструменты»."),
+                             QStringLiteral("M1750"));
     return lines.join(QLatin1Char('\n'));
 }
 
