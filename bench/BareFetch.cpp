@@ -11,7 +11,8 @@ using namespace Firebird;
 int bareFetch(TDM& dm, const QString& sql, int limit)
 {
     IAttachment* att = dm.IBPhones.attachment();
-    const QByteArray text = Cp1251::encode(sql).value(); // the connection speaks cp1251
+    // The text in the connection's character set, as the data layer sends it.
+    const QByteArray text = dm.IBPhones.textIsUtf8() ? sql.toUtf8() : Cp1251::encode(sql).value();
     ThrowStatusWrapper st(dac::fb::master()->getStatus());
     int rows = 0;
     try {
