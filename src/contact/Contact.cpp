@@ -3,9 +3,12 @@
 void Contact::set(const QString& column, const QVariant& value)
 {
     if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
-        (value.typeId() == QMetaType::QDate && !value.toDate().isValid()))
-        values_.remove(column);
-    else
+        (value.typeId() == QMetaType::QDate && !value.toDate().isValid())) {
+        // Removing from a map shared with a copy copies it, even when the
+        // column is not there.
+        if (values_.contains(column))
+            values_.remove(column);
+    } else
         values_.insert(column, value);
 }
 

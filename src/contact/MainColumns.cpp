@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
+
 namespace MainCol {
 
 namespace {
@@ -19,9 +21,15 @@ static_assert(inOrder(), "each row at the place of its id");
 
 } // namespace
 
-QString name(Id id)
+const QString& name(Id id)
 {
-    return QLatin1String(column(id).name);
+    static const std::array<QString, kCount> names = [] {
+        std::array<QString, kCount> n;
+        for (int i = 0; i < kCount; ++i)
+            n[std::size_t(i)] = QLatin1String(kTable[i].name);
+        return n;
+    }();
+    return names[std::size_t(column(id).id)];
 }
 
 const Column* find(const QString& name)

@@ -148,8 +148,8 @@ constexpr const Column& column(Id id)
 {
     return kTable[id];
 }
-// The column's name as the table spells it.
-QString name(Id id);
+// The column's name as the table spells it (made once, shared by every caller).
+const QString& name(Id id);
 // The column of that name (letter case counts); nullptr for a name that is
 // no column of MAIN.
 const Column* find(const QString& name);
