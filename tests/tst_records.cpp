@@ -10,6 +10,7 @@
 #include "ui/DBGrid.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -29,6 +30,7 @@ private slots:
     void addTakesTheTreesGroup();
     void deleteAsksAndDelAsksNot();
     void showAllKeepsTheLetterDown();
+    void filterStripShowsWhatKeepsTheList();
     void contactSearch_data();
     void contactSearch();
     void taskSearchIsCaseSensitive();
@@ -149,10 +151,25 @@ void TestRecords::addTakesTheTreesGroup()
 
 void TestRecords::deleteAsksAndDelAsksNot()
 {
-    dm_->TabMain.first();
+    // The question names the contact, or the organisation when it has no
+    // name; a contact with neither is the current record.
+    const std::pair<int, QString> questions[] = {{1, "Удалить контакт «Кузнецов»?"},
+                                                 {4, "Удалить контакт «O'Brien»?"},
+                                                 {6, "Удалить текущую запись?"}};
+    for (const auto& [key, question] : questions) {
+        QVERIFY(dm_->TabMain.locate("NUM_MAIN", key));
+        prompts_->answers.push_back(Prompt::No);
+        child<QAction>(w_, "acDelete")->trigger();
+        QCOMPARE(prompts_->messages.back().text, question);
+    }
+    dm_->TabMain.edit();
+    dm_->TabMain.fieldByName("FAM")->setValue(QVariant());
+    dm_->TabMain.fieldByName("FIRST_NAME")->setValue(QStringLiteral("  Анна "));
+    dm_->TabMain.fieldByName("MID_NAME")->setValue(QStringLiteral("Ивановна"));
+    dm_->TabMain.post();
     prompts_->answers.push_back(Prompt::No);
     child<QAction>(w_, "acDelete")->trigger();
-    QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить текущую запись?"));
+    QCOMPARE(prompts_->messages.back().text, QStringLiteral("Удалить контакт «Анна Ивановна»?"));
     QCOMPARE(surnames().size(), 6);
     prompts_->answers.push_back(Prompt::Yes);
     dm_->TabMain.first();
@@ -172,6 +189,29 @@ void TestRecords::showAllKeepsTheLetterDown()
     QCOMPARE(surnames().size(), 6);
     QVERIFY(letter("К")->isChecked());
     QVERIFY(!dm_->TabMain.filter().isEmpty()); // the text stays; only the filter is off
+}
+
+void TestRecords::filterStripShowsWhatKeepsTheList()
+{
+    auto* strip = child<QWidget>(w_, "FilterStrip");
+    w_->show();
+    letter("К")->click();
+    surnames();
+    QVERIFY(!strip->isVisible()); // the letter bar shows a letter itself
+    prompts_->onExec = [&](QObject* window) -> int {
+        auto* dialog = qobject_cast<TFormSearch*>(window);
+        child<QLineEdit>(dialog, "EditSchStr")->setText("кузн");
+        child<QPushButton>(dialog, "BitBtn3")->click();
+        return 1;
+    };
+    child<QAction>(w_, "acSearch")->trigger();
+    QCOMPARE(surnames(), QStringList{"Кузнецов"});
+    QVERIFY(strip->isVisible());
+    QCOMPARE(child<QLabel>(w_, "FilterLabel")->text(),
+             QStringLiteral("По запросу «кузн» найдено контактов: 1"));
+    child<QPushButton>(w_, "FilterShowAll")->click();
+    QCOMPARE(surnames().size(), 6);
+    QVERIFY(!strip->isVisible());
 }
 
 void TestRecords::contactSearch_data()

@@ -54,7 +54,7 @@ ContactStore::ContactStore(dac::Connection& connection, dac::Transaction& main, 
                        "snvl(job_zip2, '')||' '||snvl(job_city2, '') as cit "
                        "from main where marked=1"));
     DatasetSetup::query(unmarkAll, "IBQueryMarked0", main,
-                        QStringLiteral("update main set marked = 0"));
+                        QStringLiteral("update main set marked = 0 where marked = 1"));
     DatasetSetup::query(exportRows, "IBQueryExport", main, QString());
     DatasetSetup::proc(keyProc, "SETMAINPRIMARYKEY", main);
     source.setObjectName(QStringLiteral("DSMain"));
@@ -67,6 +67,23 @@ ContactStore::ContactStore(dac::Connection& connection, dac::Transaction& main, 
         columns_.clear();
         groupNameLength_ = 0;
     });
+}
+
+QString ContactStore::caption(const dac::Dataset& contacts)
+{
+    if (!contacts.active() || (contacts.isEmpty() && !contacts.editing()))
+        return {};
+    auto text = [&contacts](MainCol::Id column) {
+        const dac::Field* f = contacts.findField(MainCol::name(column));
+        return f ? f->asString().simplified() : QString();
+    };
+    QStringList parts;
+    for (MainCol::Id column : {MainCol::FAM, MainCol::FIRST_NAME, MainCol::MID_NAME}) {
+        const QString part = text(column);
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.isEmpty() ? text(MainCol::JOB_ORG) : parts.join(QLatin1Char(' '));
 }
 
 void ContactStore::newRecord(dac::Dataset& ds)

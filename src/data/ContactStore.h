@@ -42,6 +42,11 @@ public:
     ContactStore(const ContactStore&) = delete;
     ContactStore& operator=(const ContactStore&) = delete;
 
+    // The name a question or message shows for the current row of `contacts`:
+    // surname, given name and middle name, or the organisation when the
+    // contact has no name; empty when it has neither.
+    static QString caption(const dac::Dataset& contacts);
+
     // The contacts, with the looked-up group name.
     dac::Table table;        // TabMain
     dac::StoredProc keyProc; // IBSPMain

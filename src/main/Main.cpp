@@ -1,6 +1,7 @@
 #include "main/Main.h"
 
 #include "data/DMUnit.h"
+#include "main/FilterStrip.h"
 #include "main/LetterBar.h"
 #include "platform/AppInfo.h"
 #include "ui/Calculator.h"
@@ -54,6 +55,9 @@ TFormMain::TFormMain(TDM& dm, QWidget* parent) : QMainWindow(parent), dm_(dm)
     connect(letterBar, &TLetterBar::updateClicked, this, &TFormMain::rereadContacts);
     connect(letterBar, &TLetterBar::updateAllClicked, this, &TFormMain::reconnect);
     column->addWidget(letterBar);
+    filterStrip = new FilterStrip(dm_.TabMain, central);
+    connect(filterStrip, &FilterStrip::showAllClicked, command("acShowAll"), &QAction::trigger);
+    column->addWidget(filterStrip);
 
     splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("Splitter1"));

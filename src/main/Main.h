@@ -24,6 +24,7 @@ class TCalculatorDialog;
 class TDM;
 class TDBGridEh;
 class TLetterBar;
+class FilterStrip;
 enum class Language;
 
 namespace dac {
@@ -209,6 +210,7 @@ private:
 
     // Letter bar, tree panel, pages, status bar.
     TLetterBar* letterBar = nullptr;
+    FilterStrip* filterStrip = nullptr;
     QSplitter* splitter = nullptr;
     QWidget* groupPanel = nullptr;
     QTreeWidget* groupTree = nullptr;

@@ -6,6 +6,7 @@
 #include "data/DMUnit.h"
 #include "dataaccess/Reader.h"
 #include "lang/Texts.h"
+#include "main/FilterStrip.h"
 #include "main/LetterBar.h"
 #include "platform/AppInfo.h"
 #include "platform/Prompt.h"
@@ -24,9 +25,13 @@ void TFormMain::addContact()
 
 void TFormMain::deleteContact()
 {
-    if (Prompt::question(AppInfo::title(),
-                         GetMiscText(QStringLiteral("M002"), QStringLiteral("M002")),
-                         Prompt::Yes | Prompt::No) == Prompt::Yes)
+    const QString caption = ContactStore::caption(dm_.TabMain);
+    const QString question =
+        caption.isEmpty()
+            ? GetMiscText(QStringLiteral("M002"), QStringLiteral("M002"))
+            : GetMiscText(QStringLiteral("Удалить контакт «%1»?"), QStringLiteral("M1767"))
+                  .arg(caption);
+    if (Prompt::question(AppInfo::title(), question, Prompt::Yes | Prompt::No) == Prompt::Yes)
         dm_.TabMain.deleteRecord();
 }
 
@@ -54,8 +59,11 @@ void TFormMain::showAllContacts()
 
 void TFormMain::showSearch()
 {
-    if (FormSearch)
-        Prompt::exec(FormSearch);
+    if (!FormSearch)
+        return;
+    connect(FormSearch, &TFormSearch::searched, filterStrip, &FilterStrip::setSearch,
+            Qt::UniqueConnection);
+    Prompt::exec(FormSearch);
 }
 
 void TFormMain::searchByLetter()

@@ -36,6 +36,7 @@ void TFormSearch::search()
     dac::Reader::TableView view = dac::Reader::viewOf(t);
     view.filter = condition;
     view.filtered = true;
+    emit searched(textBox()->text().trimmed(), condition);
     dac::Reader::reread(t, view, [](const dac::DbError& e) {
         TApplication::reportException(std::make_exception_ptr(e));
     });

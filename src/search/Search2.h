@@ -15,6 +15,10 @@ public:
     explicit TFormSearch(dac::Table& contacts, QWidget* parent = nullptr);
     ~TFormSearch() override;
 
+signals:
+    // A search for `text` asked for the contacts meeting `condition`.
+    void searched(const QString& text, const QString& condition);
+
 private:
     dac::Table& contacts_;
 
