@@ -12,6 +12,7 @@
 #include "scheduler/Scheduler.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -37,7 +38,7 @@ private slots:
     void listReadsTheIndex();
     void listAtStartAndOnEachNewDay();
     void reminderOnceOnTheDay();
-    void manyBirthdaysRaiseAFewWindows();
+    void manyBirthdaysRaiseOneWindow();
     void withoutTheIndexOnlyTheDaysFirstCheckReads();
     void optionOffShowsNothing();
     void dialButton();
@@ -225,13 +226,13 @@ void TestBirthdays::reminderOnceOnTheDay()
     addContact(1, "1980-03-10", "Иванов", "+7 900 1");
     addContact(2, "1980-03-11", "Петров");
     scheduler_->runBirthdayCheck();
-    QCOMPARE(reminders().size(), 1);
-    TFormMessage* w = reminders()[0];
-    QCOMPARE(child<QLabel>(w, "lbTask")->text(), QString("Иванов Пётр"));
-    QCOMPARE(child<QLabel>(w, "lbTime")->text(), QString("46"));
-    QCOMPARE(child<QLabel>(w, "lbDesc")->text(), QString("+7 900 1"));
+    // At start the list alone names the day's birthday, at its top.
+    QCOMPARE(reminders().size(), 0);
+    QVERIFY(FormBirthdays->isVisible());
+    QAbstractItemModel* rows = child<QTableView>(FormBirthdays, "ListBirthdays")->model();
+    QCOMPARE(rows->index(0, 0).data().toString(), QString("Иванов Пётр"));
+    QVERIFY(rows->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
     QCOMPARE(launcher_->count(Kind::PlaySound), 1);
-    child<QPushButton>(w, "BitBtn1")->click();
 
     // Every later check of the day, and a restart on the same day, stay quiet.
     setClock(QDate(2026, 3, 10), 12);
@@ -247,27 +248,32 @@ void TestBirthdays::reminderOnceOnTheDay()
     setClock(QDate(2026, 3, 10), 13);
     tick(child<QTimer>(scheduler_, "TimerScheduler"));
     QCOMPARE(reminders().size(), 1);
-    QCOMPARE(child<QLabel>(reminders()[0], "lbTask")->text(), QString("Сидоров Пётр"));
+    TFormMessage* w = reminders()[0];
+    QCOMPARE(child<QLabel>(w, "lbTask")->text(), QString("Сидоров Пётр"));
+    QCOMPARE(child<QLabel>(w, "lbTime")->text(), QString("36"));
+    QCOMPARE(launcher_->count(Kind::PlaySound), 2);
 
-    // The next day brings the next birthday.
+    // The next day's list names the next birthday.
     setClock(QDate(2026, 3, 11), 0);
     tick(child<QTimer>(scheduler_, "TimerScheduler"));
-    QCOMPARE(reminders().size(), 2);
-    QCOMPARE(child<QLabel>(reminders()[1], "lbTask")->text(), QString("Петров Пётр"));
-    QCOMPARE(child<QLabel>(reminders()[1], "lbDesc")->text(), QString());
+    QCOMPARE(reminders().size(), 1);
+    QCOMPARE(rows->index(0, 0).data().toString(), QString("Петров Пётр"));
+    QCOMPARE(launcher_->count(Kind::PlaySound), 3);
 }
 
-void TestBirthdays::manyBirthdaysRaiseAFewWindows()
+void TestBirthdays::manyBirthdaysRaiseOneWindow()
 {
     const int many = int(BirthdayCheck::kMaxReminders) + 2;
     for (int key = 1; key <= many; ++key)
         addContact(key, "1980-03-10");
     scheduler_->runBirthdayCheck();
     QCOMPARE(child<QTableView>(FormBirthdays, "ListBirthdays")->model()->rowCount(), many);
-    QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+    QCOMPARE(reminders().size(), 0);
+    QCOMPARE(launcher_->count(Kind::PlaySound), 1);
     setClock(QDate(2026, 3, 10), 10);
     tick(child<QTimer>(scheduler_, "TimerScheduler"));
-    QCOMPARE(reminders().size(), int(BirthdayCheck::kMaxReminders));
+    QCOMPARE(reminders().size(), 0);
+    QCOMPARE(launcher_->count(Kind::PlaySound), 1);
 }
 
 void TestBirthdays::withoutTheIndexOnlyTheDaysFirstCheckReads()
@@ -282,7 +288,7 @@ void TestBirthdays::withoutTheIndexOnlyTheDaysFirstCheckReads()
     const int sameDay = int(reminders().size());
     TestDb::execIn(*dm_, "alter index IDX_MAIN_BIRTHDAY active");
     dm_->IBTrMain.commitRetaining();
-    QCOMPARE(sameDay, 1);
+    QCOMPARE(sameDay, 0); // the list named the first; the second is not read again
     QVERIFY(BirthdayRules::hasIndex(*dm_));
 }
 

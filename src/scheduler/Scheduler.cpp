@@ -240,12 +240,20 @@ void TFormScheduler::checkBirthdays()
     const BirthdayCheck::Result r = birthdays_->check(dm_, today, dm_.settingsFile());
     if (r.list && FormBirthdays)
         FormBirthdays->showList(*r.list, today);
-    for (const Birthday& b : r.remind) {
-        auto* w = new TFormMessage;
-        showBirthday(*w, b);
-        showReminderWindow(w);
-        Launcher::playSound(soundFile(dm_.OnTaskSound));
+    if (r.remind.empty())
+        return;
+    // The day's first list names today's birthdays at its top; a window for
+    // each would only cover it. A birthday that comes later in the day (a
+    // contact added since) gets a window of its own.
+    const bool listed = r.list && !r.list->empty() && FormBirthdays;
+    if (!listed) {
+        for (const Birthday& b : r.remind) {
+            auto* w = new TFormMessage;
+            showBirthday(*w, b);
+            showReminderWindow(w);
+        }
     }
+    Launcher::playSound(soundFile(dm_.OnTaskSound));
 }
 
 void TFormScheduler::checkReminders()
