@@ -4,6 +4,7 @@
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
 #include "lang/Texts.h"
+#include "main/About.h"
 #include "main/Main.h"
 #include "platform/IniFile.h"
 #include "ui/DBGrid.h"
@@ -12,7 +13,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 class TestMainWindow : public QObject, public Fixture
@@ -45,6 +50,7 @@ private slots:
     void collapseAndExpandTheTreePanel();
     void everyBoxAndPictureButtonIsNamed();
     void helpOpensTheLanguagesFile();
+    void aboutSaysWhereTheDataLives();
     void everyBarFitsTheScreenWidth_data();
     void everyBarFitsTheScreenWidth();
     void letterButtonsAccessibleActionsSearch();
@@ -377,18 +383,46 @@ void TestMainWindow::everyBoxAndPictureButtonIsNamed()
 void TestMainWindow::helpOpensTheLanguagesFile()
 {
     openWindow();
+    const QString page = db_->folder() + "/Help/telvari-ru.html";
+    QVERIFY(QDir().mkpath(db_->folder() + "/Help"));
+    QVERIFY(IniFile(page).writeString("x", "y", "z"));
     QTest::keyClick(child<TDBGridEh>(w_, "DBGridEh1"), Qt::Key_F1);
     QCOMPARE(launcher_->requests.size(), std::size_t(1));
-    QCOMPARE(launcher_->requests[0].target, db_->folder() + "/Help/telvari-ru.html");
+    QCOMPARE(launcher_->requests[0].target, QUrl::fromLocalFile(page).toString() + "#main");
 
-    // A language file names only a page of the Help folder.
+    // F1 in another window opens the page at that window's part.
+    QDialog tools(w_);
+    tools.setObjectName("FormTools");
+    auto* box = new QLineEdit(&tools);
+    tools.show();
+    QTest::keyClick(box, Qt::Key_F1);
+    QCOMPARE(launcher_->requests.size(), std::size_t(2));
+    QVERIFY(launcher_->requests[1].target.endsWith("telvari-ru.html#backup"));
+
+    // A language file names only a page of the Help folder, and a page that
+    // is not there is reported, not opened.
     const QString lang = db_->folder() + "/Hostile.ini";
     QVERIFY(IniFile(lang).writeString("Misc", "M020", "../../home/user/run-me.desktop"));
     LangFile = std::make_shared<const IniFile>(lang);
     child<QAction>(w_, "acHelp")->trigger();
     LangFile = nullptr;
     QCOMPARE(launcher_->requests.size(), std::size_t(2));
-    QCOMPARE(launcher_->requests[1].target, db_->folder() + "/Help/run-me.desktop");
+    QCOMPARE(prompts_->messages.back().text,
+             "Страница справки " +
+                 QDir::toNativeSeparators(db_->folder() + "/Help/run-me.desktop") +
+                 " не установлена.");
+}
+
+void TestMainWindow::aboutSaysWhereTheDataLives()
+{
+    openWindow();
+    prompts_->onExec = [](QObject*) { return 1; };
+    child<QAction>(w_, "acAbout")->trigger();
+    QVERIFY(FormAbout);
+    QVERIFY(child<QLabel>(FormAbout, "Version")->text().startsWith("Версия "));
+    QCOMPARE(child<QLabel>(FormAbout, "Licence")->text(), QStringLiteral("Лицензия MIT"));
+    QVERIFY(child<QLabel>(FormAbout, "SettingsFile")->text().endsWith(dm_->settingsFile()));
+    QVERIFY(child<QLabel>(FormAbout, "DatabaseFile")->text().endsWith(dm_->DBPath));
 }
 
 void TestMainWindow::everyBarFitsTheScreenWidth_data()

@@ -11,6 +11,7 @@
 #include "lang/Language.h"
 #include "lang/Texts.h"
 #include "main/About.h"
+#include "main/Help.h"
 #include "main/LanguageChoice.h"
 #include "main/LetterBar.h"
 #include "options/Options.h"
@@ -150,6 +151,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
             lastKey_ = key;
             lastKeyTime_ = key->timestamp();
             previewKey(key->key());
+        } else if (w && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier &&
+                   w->window() != this) {
+            // F1 in any other window of the program opens the help on its part.
+            Help::open(w->window());
+            return true;
         }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                (watched == static_cast<QObject*>(statusLine) ||
@@ -182,11 +188,7 @@ void TFormMain::previewKey(int key)
 
 void TFormMain::showHelp()
 {
-    // The language file names the page; only a file of the Help folder is opened.
-    const QString page =
-        QFileInfo(GetMiscText(QStringLiteral("M020"), QStringLiteral("M020"))).fileName();
-    const QString path = AppInfo::programFolder() + QStringLiteral("Help/") + page;
-    Launcher::openUrl(path); // a failure to open is ignored
+    Help::open(this);
 }
 
 void TFormMain::showOptions()
@@ -205,6 +207,7 @@ void TFormMain::showAbout()
 {
     if (!FormAbout)
         FormAbout = new TFormAbout(this);
+    FormAbout->showFacts(dm_.settingsFile(), dm_.DBServer, dm_.DBPath);
     Prompt::exec(FormAbout);
 }
 
