@@ -2,6 +2,8 @@
 
 #include "Fixture.h"
 #include "dataaccess/DbError.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/Transaction.h"
 
 #include <QtTest>
 
@@ -18,7 +20,25 @@ private slots:
     void newTaskNoticeDefaults();
     void failingKeyProcedureReachesTheCommand();
     void declaredComponents();
+    void everyConfirmedChangeIsSavedAtOnce();
 };
+
+namespace {
+
+// What another copy of the program reads now: the first column of the first
+// row of `sql`, in a transaction of its own.
+QVariant readElsewhere(TDM& other, const QString& sql)
+{
+    dac::Transaction tr(&other.IBPhones, {"read_committed", "rec_version", "read"},
+                        dac::Transaction::EndAction::Rollback);
+    dac::Query q;
+    q.setTransaction(&tr);
+    q.sql = sql;
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0)->value();
+}
+
+} // namespace
 
 void TestDataModule::everyTableTakesItsKeyFromItsProcedure()
 {
@@ -124,6 +144,39 @@ void TestDataModule::declaredComponents()
     QVERIFY(dm.IBTrMain.params().contains("nowait"));
     // The group-renaming transaction fails at once on a row another copy holds.
     QVERIFY(dm.IBTrUpdate.params().contains("nowait"));
+}
+
+void TestDataModule::everyConfirmedChangeIsSavedAtOnce()
+{
+    // A task, a reference-book entry, a group's new name and a deleted task
+    // reach another copy as soon as they are posted, with nothing else saved
+    // after them.
+    auto dm = db_->openCopy();
+    auto other = db_->openCopy();
+    dm->TabScheduler.append();
+    dm->TabScheduler.fieldByName("Contact")->setValue(QStringLiteral("Позвонить Müller"));
+    dm->TabScheduler.post();
+    QCOMPARE(readElsewhere(*other, "select \"Contact\" from SCHEDULER").toString(),
+             QStringLiteral("Позвонить Müller"));
+
+    dm->TabJobPost.append();
+    dm->TabJobPost.fieldByName("JpDesc")->setValue(QStringLiteral("Buchhalterin"));
+    dm->TabJobPost.post();
+    QCOMPARE(
+        readElsewhere(*other, "select count(*) from \"JobPost\" where \"JpDesc\" = 'Buchhalterin'")
+            .toInt(),
+        1);
+
+    QVERIFY(dm->TabContactGroups.locate("GR_NUM", 2));
+    dm->TabContactGroups.edit();
+    dm->TabContactGroups.fieldByName("GROUP_NAME")->setValue(QStringLiteral("Kunden"));
+    dm->TabContactGroups.post();
+    QCOMPARE(readElsewhere(*other, "select GROUP_NAME from GROUPS where GR_NUM = 2").toString(),
+             QStringLiteral("Kunden"));
+
+    dm->TabScheduler.first();
+    dm->TabScheduler.deleteRecord();
+    QCOMPARE(readElsewhere(*other, "select count(*) from SCHEDULER").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataModule)

@@ -188,22 +188,31 @@ void TestLabels::threeSelectedThenOneCurrent()
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 3);
     QVERIFY(!dm_->IBQueryLables.active());
 
-    // No selection: the current contact alone.
+    // The same labels again: the program's own reset of the marks is no
+    // other user's change, so nothing is asked and no label is lost.
+    QCOMPARE(printLabels(), QString("QRLabelForm"));
+    QCOMPARE(markedInDatabase(), expected);
+    QVERIFY(prompts_->messages.empty());
+
+    // No selection: the current contact alone; the grid shows the old marks gone.
     grid->clearSelection();
     t.setRecNo(12);
     printLabels();
     QCOMPARE(markedInDatabase(), QList<int>{keyAt(12)});
+    const int marked = t.fieldByName("MARKED")->index();
+    QCOMPARE(t.valueAt(2, marked).toInt(), 0);
+    QCOMPARE(t.valueAt(12, marked).toInt(), 1);
+    QVERIFY(prompts_->messages.empty());
 }
 
 void TestLabels::emptyGridMarksNothing()
 {
     dm_->TabMain.applyFilter("NUM_MAIN < 0");
+    TestDb::execIn(*dm_, "update MAIN set MARKED = 1 where NUM_MAIN = 1");
+    dm_->IBTrMain.commitRetaining();
     QCOMPARE(printLabels(), QString("QRLabelForm")); // the preview opens, with no labels
-    // The clearing waits for the next commit; this copy sees no mark at once.
-    dac::Query& q = dm_->IBQueryLables;
-    q.open();
-    QVERIFY(q.isEmpty());
-    q.close();
+    // The clearing is saved at once: no copy sees a mark.
+    QCOMPARE(markedInDatabase(), QList<int>{});
 }
 
 void TestLabels::labelWithoutAddressHoldsTheBlanks()

@@ -3,6 +3,7 @@
 #include "dataaccess/Query.h"
 #include "dataaccess/StoredProc.h"
 #include "dataaccess/Table.h"
+#include "dataaccess/Transaction.h"
 
 namespace DatasetSetup {
 
@@ -32,6 +33,16 @@ void proc(dac::StoredProc& p, const char* name, dac::Transaction& tr)
 void takeKey(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc)
 {
     ds.fieldByName(QString::fromLatin1(keyField))->setValue(proc.execFirst());
+}
+
+void commitEachChange(dac::Table& t, dac::Transaction& tr)
+{
+    const auto commit = [&tr](dac::Dataset&) {
+        if (tr.inTransaction())
+            tr.commitRetaining();
+    };
+    t.afterPost = commit;
+    t.afterDelete = commit;
 }
 
 } // namespace DatasetSetup

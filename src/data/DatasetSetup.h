@@ -25,5 +25,8 @@ void proc(dac::StoredProc& p, const char* name, dac::Transaction& tr);
 
 // Sets the new row's `keyField` to the first output of the key procedure `proc`.
 void takeKey(dac::Dataset& ds, const char* keyField, dac::StoredProc& proc);
+// Commits (retaining) each row the user posts or deletes at once, so that
+// what the user confirmed is saved for everybody before anything else happens.
+void commitEachChange(dac::Table& t, dac::Transaction& tr);
 
 } // namespace DatasetSetup

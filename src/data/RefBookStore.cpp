@@ -12,6 +12,7 @@ RefBookStore::Book::Book(const Names& names, dac::Transaction& main,
     DatasetSetup::proc(keyProc, names.keyProc, main);
     source.setObjectName(QString::fromLatin1(names.source));
     table.onNewRecord = [this](dac::Dataset& ds) { newRecord(ds); };
+    DatasetSetup::commitEachChange(table, main);
 }
 
 void RefBookStore::Book::newRecord(dac::Dataset& ds)

@@ -35,6 +35,7 @@ TaskStore::TaskStore(dac::Transaction& main) : source(&table)
 
     table.onNewRecord = [this](dac::Dataset& ds) { newRecord(ds); };
     table.beforePost = [this](dac::Dataset& ds) { beforePost(ds); };
+    DatasetSetup::commitEachChange(table, main);
 }
 
 void TaskStore::newRecord(dac::Dataset& ds)

@@ -583,6 +583,18 @@ Dataset::PendingEdit Dataset::pendingEdit() const
     return p;
 }
 
+std::vector<int> Dataset::changedFields() const
+{
+    std::vector<int> out;
+    if (!editing())
+        return out;
+    for (const auto& f : fields_)
+        if (f->column_ >= 0 && std::size_t(f->column_) < editChanged_.size() &&
+            editChanged_[std::size_t(f->column_)])
+            out.push_back(f->index_);
+    return out;
+}
+
 void Dataset::resumeEdit(const PendingEdit& p)
 {
     if (p.state == State::Browse)
@@ -659,6 +671,19 @@ void Dataset::refresh()
             setRecNo(i);
             return;
         }
+    }
+}
+
+void Dataset::rereadRows(const std::vector<int>& rows)
+{
+    for (int row : rows) {
+        if (row < 0 || row >= recordCount() || (editing() && row == cur_))
+            continue;
+        const QByteArray now = storedRow(rows_.at(row));
+        if (now.isEmpty())
+            continue;
+        rows_.replace(row, now);
+        notify(&Dataset::rowChanged, row);
     }
 }
 

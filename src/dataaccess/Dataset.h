@@ -102,6 +102,10 @@ public:
     void deleteRecord();
     // Reads the rows again, staying on the same row where it still exists.
     void refresh();
+    // Reads the given fetched rows again as the database holds them now,
+    // after a statement of this program's own changed them; a row being
+    // edited or no longer there stays as it is.
+    void rereadRows(const std::vector<int>& rows);
     // Posts pending changes, or cancels an untouched insert.
     void checkBrowseMode();
     bool modified() const { return modified_; }
@@ -116,6 +120,8 @@ public:
         std::vector<QVariant> original;
     };
     PendingEdit pendingEdit() const;
+    // The fields (by index) the edit or insert in progress has set.
+    std::vector<int> changedFields() const;
     // Goes into the same state again on the current row (or a new one) with
     // the kept values.
     void resumeEdit(const PendingEdit& pending);
@@ -173,6 +179,9 @@ protected:
     virtual QByteArray updateRow(const QByteArray& oldRow, const std::vector<QVariant>& values,
                                  const std::vector<bool>& changed);
     virtual void deleteRow(const QByteArray& row);
+    // A fetched row as the database holds it now; empty when it is gone or
+    // the dataset cannot tell.
+    virtual QByteArray storedRow(const QByteArray&) { return {}; }
     // The key column of stored rows, to skip rows this dataset inserted itself
     // while its cursor was still open; -1 when there is none.
     virtual int keyColumn() const { return -1; }

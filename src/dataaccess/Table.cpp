@@ -106,6 +106,11 @@ QByteArray Table::readRow(const QVariant& key)
     return row;
 }
 
+QByteArray Table::storedRow(const QByteArray& row)
+{
+    return keyColumn() < 0 ? QByteArray() : readRow(keyOf(row));
+}
+
 QByteArray Table::insertRow(const std::vector<QVariant>& values)
 {
     const int k = keyColumn();

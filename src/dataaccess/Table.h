@@ -39,6 +39,7 @@ protected:
     QByteArray updateRow(const QByteArray& oldRow, const std::vector<QVariant>& values,
                          const std::vector<bool>& changed) override;
     void deleteRow(const QByteArray& row) override;
+    QByteArray storedRow(const QByteArray& row) override;
     int keyColumn() const override;
 
 private:
