@@ -2,10 +2,12 @@
 // to the database named on its command line (user and password in
 // TELVARI_PEER_USER and TELVARI_PEER_PASSWORD), shows the main window, saves a
 // reference-book entry without committing it and waits; with "modal" it does the
-// same and then waits in a dialog; with "stuck" it only
+// same and then waits in a dialog; with "card" it also types the last argument
+// as the first contact's surname into an open contact card; with "stuck" it only
 // reports each request to close and never closes. It writes "ready" when set.
 
 #include "app/Startup.h"
+#include "card/Edit.h"
 #include "data/DMUnit.h"
 #include "dataaccess/DbError.h"
 #include "main/Main.h"
@@ -14,6 +16,7 @@
 #include "ui/TApplication.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
 
@@ -47,7 +50,20 @@ int main(int argc, char** argv)
         dm.TabBusinessLine.append();
         dm.TabBusinessLine.fieldByName(QStringLiteral("BusinessLineDesc"))->setValue(args[4]);
         dm.TabBusinessLine.post(); // saved, not committed yet
-        if (args[1] == QLatin1String("modal")) {
+        if (args[1] == QLatin1String("card")) {
+            FormEdit = new TFormEdit(dm, FormMain);
+            dm.TabMain.first();
+            const QString surname = args[4];
+            QTimer::singleShot(0, FormMain, [&out, surname] {
+                QTimer::singleShot(0, FormEdit, [&out, surname] {
+                    auto* box = FormEdit->findChild<QLineEdit*>(QStringLiteral("DBEdit32"));
+                    box->setText(surname);
+                    emit box->textEdited(surname);
+                    out << "ready" << Qt::endl;
+                });
+                FormEdit->exec();
+            });
+        } else if (args[1] == QLatin1String("modal")) {
             QTimer::singleShot(0, FormMain, [&out] {
                 QDialog dialog(FormMain);
                 QTimer::singleShot(0, &dialog, [&out] { out << "ready" << Qt::endl; });

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 #include "Widgets.h"
+#include "card/CardDraft.h"
 #include "card/Edit.h"
 #include "card/RefBook.h"
 #include "card/RefBookUse.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,6 +37,7 @@ private slots:
 
     void boxesShowAndChangeOneValue();
     void typingPutsTheRowIntoEdit();
+    void draftKeepsWhatWasTypedUntilOkOrCancel();
     void namesInAnyScriptAreStoredWhole_data();
     void namesInAnyScriptAreStoredWhole();
     void refusedTextKeepsTheStoredValue();
@@ -158,6 +161,53 @@ void TestCard::typingPutsTheRowIntoEdit()
     QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Пётр"));
     QCOMPARE(box<TDBEdit>("DBEdit33")->text(), QStringLiteral("Пётр"));
     QCOMPARE(box<TDBEdit>("DBEdit32")->maxLength(), 30);
+}
+
+void TestCard::draftKeepsWhatWasTypedUntilOkOrCancel()
+{
+    const QString file = db_->folder() + "/draft.json";
+    CardDraft::setFile(file);
+    card_->show();
+    type(box<TDBEdit>("DBEdit33"), "Павел");
+    std::optional<CardDraft::Draft> draft = CardDraft::read();
+    QVERIFY(draft);
+    QCOMPARE(draft->key.toInt(), 1);
+    QCOMPARE(draft->caption, QStringLiteral("Иванов Павел"));
+    QVERIFY(std::find(draft->values.begin(), draft->values.end(),
+                      std::pair<QString, QVariant>("FIRST_NAME", QStringLiteral("Павел"))) !=
+            draft->values.end());
+    child<QPushButton>(card_, "BitBtn2")->click(); // Cancel ends the draft
+    QVERIFY(!QFile::exists(file));
+
+    // The session ends under the card: the edit is gone, the draft is not.
+    card_->show();
+    type(box<TDBEdit>("DBEdit33"), "Павел");
+    box<TDBDateEdit>("DBDateEdit1")->pick(QDate(1990, 2, 3));
+    card_->hide();
+    dm_->TabMain.cancel();
+    QVERIFY(QFile::exists(file));
+    prompts_->answers.push_back(Prompt::Yes);
+    dac::Dataset::State shownIn = dac::Dataset::State::Browse;
+    prompts_->onExec = [&](QObject*) {
+        shownIn = dm_->TabMain.state();
+        return 1;
+    };
+    dm_->TabMain.last();
+    card_->offerDraft();
+    QCOMPARE(prompts_->messages.back().text,
+             QStringLiteral("Когда программа закрылась, вы редактировали контакт «Иванов "
+                            "Павел». Восстановить?"));
+    QCOMPARE(shownIn, dac::Dataset::State::Edit);
+    QCOMPARE(fieldText("NUM_MAIN"), QStringLiteral("1"));
+    QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Павел"));
+    QCOMPARE(dm_->TabMain.fieldByName("BITHDAY")->value().toDate(), QDate(1990, 2, 3));
+    dm_->TabMain.cancel();
+
+    // Declined, the draft goes.
+    prompts_->answers.push_back(Prompt::No);
+    card_->offerDraft();
+    QVERIFY(!QFile::exists(file));
+    CardDraft::setFile(QString());
 }
 
 void TestCard::namesInAnyScriptAreStoredWhole_data()

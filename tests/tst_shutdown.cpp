@@ -1,11 +1,15 @@
 // The end of the session: a running copy signalled to end closes as its close
-// command does and keeps what was saved; a second signal ends it at once.
+// command does and keeps what was saved and the open card's draft; a second
+// signal ends it at once.
 
 #include "TestDb.h"
+#include "card/CardDraft.h"
+#include "platform/AppInfo.h"
 
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 class TestShutdown : public QObject
@@ -15,6 +19,7 @@ private slots:
     void signalClosesAndCommits_data();
     void signalClosesAndCommits();
     void secondSignalEndsAtOnce();
+    void signalKeepsTheOpenCardsDraft();
 
 private:
     static void startPeer(QProcess& peer, const QStringList& args);
@@ -79,6 +84,27 @@ void TestShutdown::secondSignalEndsAtOnce()
     QCOMPARE(::kill(pid_t(peer.processId()), SIGTERM), 0);
     QVERIFY(peer.waitForFinished(30000));
     QCOMPARE(peer.exitCode(), 128 + SIGTERM);
+}
+
+void TestShutdown::signalKeepsTheOpenCardsDraft()
+{
+    TestDb db(TestDb::serverAvailable());
+    db.exec({"insert into MAIN (NUM_MAIN, FAM) values (1, 'Кузнецов')"});
+    QProcess peer;
+    startPeer(peer, {"card", db.name(), db.folder(), "Кузнецова-Ильина"});
+    QCOMPARE(::kill(pid_t(peer.processId()), SIGTERM), 0);
+    QVERIFY(peer.waitForFinished(60000));
+    QCOMPARE(peer.exitCode(), 0);
+
+    // The peer kept its draft in its own (portable) folder.
+    AppInfo::setProgramFolder(db.folder());
+    const std::optional<CardDraft::Draft> draft = CardDraft::read();
+    QVERIFY(draft);
+    QCOMPARE(draft->key.toInt(), 1);
+    QCOMPARE(draft->caption, QStringLiteral("Кузнецова-Ильина"));
+    QVERIFY(std::find(draft->values.begin(), draft->values.end(),
+                      std::pair<QString, QVariant>("FAM", QStringLiteral("Кузнецова-Ильина"))) !=
+            draft->values.end());
 }
 
 QTEST_GUILESS_MAIN(TestShutdown)

@@ -172,6 +172,8 @@ int run()
             OfferUnicodeConversion(FormMain, dm->maintenance(),
                                    dm->settings().server + dm->settings().path,
                                    dm->settings().file());
+        if (FormEdit && dm->IBPhones.connected())
+            FormEdit->offerDraft();
         if (FormScheduler)
             FormScheduler->runBirthdayCheck();
     });

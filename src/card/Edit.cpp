@@ -1,5 +1,6 @@
 #include "card/Edit.h"
 
+#include "card/CardDraft.h"
 #include "card/RefBookUse.h"
 #include "comm/servis.h"
 #include "contact/MainColumns.h"
@@ -8,6 +9,7 @@
 #include "lang/Texts.h"
 #include "platform/AppInfo.h"
 #include "platform/Prompt.h"
+#include "platform/ShutdownSignals.h"
 #include "ui/DBControls.h"
 #include "ui/DBNavigator.h"
 #include "ui/FormStorage.h"
@@ -75,6 +77,57 @@ TFormEdit::TFormEdit(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm)
             showPhoto();
     });
     placement = std::make_unique<FormStorage>(this, QStringLiteral("TFormEdit"));
+    // What is typed is kept in the draft as it changes.
+    connect(&dm_.TabMain, &dac::Dataset::rowChanged, this, &TFormEdit::keepDraft);
+    connect(&dm_.TabMain, &dac::Dataset::stateChanged, this, &TFormEdit::keepDraft);
+}
+
+QString TFormEdit::database() const
+{
+    return dm_.DBServer + dm_.DBPath;
+}
+
+void TFormEdit::keepDraft()
+{
+    if (isVisible() && dm_.TabMain.editing())
+        CardDraft::write(dm_.TabMain, database(), MainCol::name(MainCol::NUM_MAIN));
+}
+
+void TFormEdit::reject()
+{
+    // A session that ends under the card keeps its draft for the next start.
+    if (!ShutdownSignals::requested())
+        CardDraft::remove();
+    QDialog::reject();
+}
+
+void TFormEdit::offerDraft()
+{
+    const std::optional<CardDraft::Draft> draft = CardDraft::read();
+    if (!draft || draft->database != database())
+        return;
+    const QString question =
+        draft->caption.isEmpty()
+            ? GetMiscText(QStringLiteral("Когда программа закрылась, вы редактировали новый "
+                                         "контакт. Восстановить его?"),
+                          QStringLiteral("M1778"))
+            : GetMiscText(QStringLiteral("Когда программа закрылась, вы редактировали "
+                                         "контакт «%1». Восстановить?"),
+                          QStringLiteral("M1777"))
+                  .arg(draft->caption);
+    if (Prompt::question(AppInfo::title(), question, Prompt::Yes | Prompt::No) != Prompt::Yes) {
+        CardDraft::remove();
+        return;
+    }
+    if (!CardDraft::apply(*draft, dm_.TabMain, MainCol::name(MainCol::NUM_MAIN))) {
+        Prompt::error(GetMiscText(QStringLiteral("Контакта «%1» больше нет в базе данных: "
+                                                 "изменения восстановить нельзя."),
+                                  QStringLiteral("M1779"))
+                          .arg(draft->caption));
+        CardDraft::remove();
+        return;
+    }
+    Prompt::exec(this);
 }
 
 // The photo stands at the top right of the last page, its caption below.
@@ -264,6 +317,7 @@ void TFormEdit::save()
     if (dm_.connectionLost())
         return;
     placement->save({});
+    CardDraft::remove();
     accept();
 }
 

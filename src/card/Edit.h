@@ -27,6 +27,13 @@ public:
     explicit TFormEdit(TDM& dm, QWidget* parent = nullptr);
     ~TFormEdit() override;
 
+    // Offers the card that was being edited when the program last closed
+    // under it, and opens it with what was typed when the user agrees.
+    void offerDraft();
+    // Cancel, Escape and the window's close button; at the session's end the
+    // draft stays.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -42,6 +49,9 @@ private:
     void choosePhoto();
     void removePhoto();
     void save();
+    // Writes the card's edit in progress to the draft.
+    void keepDraft();
+    QString database() const;
     void cancelEdit();
     void duplicate();
     // Appends a copy of the current record (all fields but the first) and
