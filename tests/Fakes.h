@@ -38,8 +38,10 @@ public:
     int exec(QObject* window) override { return onExec ? onExec(window) : 0; }
     // Each answer is the file chosen; without one the dialog is cancelled.
     std::deque<QString> fileAnswers;
+    std::vector<Prompt::FileRequest> fileRequests; // as each dialog was asked for
     bool file(Prompt::FileRequest& request) override
     {
+        fileRequests.push_back(request);
         if (fileAnswers.empty())
             return false;
         request.path = fileAnswers.front();

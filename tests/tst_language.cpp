@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -46,6 +47,8 @@ private slots:
     void russianWithoutItsFileAfterEnglish();
     void storedChoiceAtStart_data();
     void storedChoiceAtStart();
+    void choiceStartsWithTheDesktopsLanguage_data();
+    void choiceStartsWithTheDesktopsLanguage();
     void navigatorWithSevenButtons();
     void deletedBuiltinGroupIsSkipped();
     void lockedGroupStopsTheChoice();
@@ -187,6 +190,49 @@ void TestLanguage::storedChoiceAtStart()
         QCOMPARE(child<QAction>(FormMain, "acAdd")->text(), QStringLiteral("Datensatz hinzufügen"));
         QCOMPARE(storedLanguage(settingsFile()), std::optional(Language::German));
     }
+}
+
+void TestLanguage::choiceStartsWithTheDesktopsLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    const int en = int(Language::English), de = int(Language::German), ru = int(Language::Russian);
+    QTest::newRow("de_DE") << "de_DE" << de << "ImageLngUSA"
+                           << "Sprache wählen";
+    QTest::newRow("de_AT") << "de_AT" << de << "ImageLngUSA"
+                           << "Sprache wählen";
+    QTest::newRow("ru_RU") << "ru_RU" << ru << "ImageLngRu"
+                           << "Выбор языка";
+    QTest::newRow("en_US") << "en_US" << en << "ImageLngEng"
+                           << "Choose a language";
+    QTest::newRow("fr_FR") << "fr_FR" << en << "ImageLngEng"
+                           << "Choose a language";
+    QTest::newRow("uk_UA") << "uk_UA" << en << "ImageLngEng"
+                           << "Choose a language";
+    QTest::newRow("C") << "C" << en << "ImageLngEng"
+                       << "Choose a language";
+}
+
+void TestLanguage::choiceStartsWithTheDesktopsLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, language);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    TFormLanguageChoice window(nullptr, QLocale(locale));
+    QCOMPARE(window.windowTitle(), caption);
+    QVERIFY(child<QToolButton>(&window, button)->isChecked());
+    // Each choice in its own language, whatever the window's.
+    QCOMPARE(child<QToolButton>(&window, "ImageLngEng")->text(), QStringLiteral("English"));
+    QCOMPARE(child<QToolButton>(&window, "ImageLngUSA")->text(), QStringLiteral("Deutsch"));
+    QCOMPARE(child<QToolButton>(&window, "ImageLngRu")->text(), QStringLiteral("Русский"));
+    QList<int> chosen;
+    connect(&window, &TFormLanguageChoice::languageChosen, this,
+            [&](Language l) { chosen << int(l); });
+    child<QPushButton>(&window, "BitBtn1")->click();
+    QCOMPARE(chosen, QList<int>{language});
 }
 
 void TestLanguage::navigatorWithSevenButtons()

@@ -95,14 +95,13 @@ void TestSettings::emptyServerWithoutDbOpensTheProgramsDatabase()
 
 void TestSettings::expectConnectionError(TDM& dm)
 {
-    try {
-        dm.DataModuleCreate();
-        QFAIL("connected with bad settings");
-    } catch (const dac::DbError& e) {
-        QVERIFY(!e.text().isEmpty());
-    }
-    QCOMPARE(prompts_->texts(), QStringList{"Error connect to server"});
-    QCOMPARE(prompts_->messages[0].caption, AppInfo::title());
+    // The engine's reason is kept for the caller to tell; nothing is shown
+    // and no table is opened on a database that is not there.
+    QVERIFY(!dm.DataModuleCreate());
+    QVERIFY(!dm.connectFailure().isEmpty());
+    QVERIFY2(prompts_->messages.empty(), qPrintable(prompts_->texts().join('\n')));
+    for (dac::Table* t : dm.tables())
+        QVERIFY(!t->active());
     QVERIFY(!dm.LastJornalDate.isValid()); // stamps are set only after success
 }
 
@@ -123,8 +122,8 @@ void TestSettings::loginPromptCancelledLeadsToServerStartAndRetry()
     writeSettings("[DataBase]\r\nServer=\r\nuser=Ivan\r\npass=secret\r\nPromt=1\r\n");
     TDM dm;
     expectConnectionError(dm); // every login dialog is cancelled
-    // The first dialog, its retry after the server start, and the table step's.
-    QCOMPARE(prompts_->logins.size(), std::size_t(3));
+    // The first dialog and its retry after the server start.
+    QCOMPARE(prompts_->logins.size(), std::size_t(2));
     for (const Prompt::Login& l : prompts_->logins) {
         QCOMPARE(l.caption, QStringLiteral("Database Login"));
         QCOMPARE(l.user, QStringLiteral("Ivan"));

@@ -5,11 +5,13 @@
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "data/DMUnit.h"
+#include "lang/Texts.h"
 #include "main/Main.h"
 #include "options/Options.h"
 #include "platform/AppInfo.h"
 #include "platform/Cp1251.h"
 #include "platform/CredentialStore.h"
+#include "platform/IniFile.h"
 #include "ui/TApplication.h"
 
 #include <QComboBox>
@@ -32,8 +34,11 @@ private slots:
 
     void progressBarSteps();
     void failedWindowIsReportedAndStartupGoesOn();
-    void unreachableDatabaseStillReachesTheMainWindow();
+    void unreachableDatabaseOffersSettingsOrQuit();
+    void settingsFromTheStartupQuestionAreTriedAgain();
     void optionsShowDefaultsForMissingKeys();
+    void optionsOkWithoutChangesLeavesTheFile_data();
+    void optionsOkWithoutChangesLeavesTheFile();
     void optionsRoundTripKeepsThePasswordOutOfTheFile();
     void optionsWithoutCredentialStore();
 
@@ -105,24 +110,55 @@ void TestStartup::failedWindowIsReportedAndStartupGoesOn()
     QCOMPARE(prompts_->messages[0].caption, QStringLiteral("Telvari Enterrpise Edition"));
 }
 
-void TestStartup::unreachableDatabaseStillReachesTheMainWindow()
+void TestStartup::unreachableDatabaseOffersSettingsOrQuit()
 {
+    const QString missing = dir_.filePath("none.gdb");
+    writeSettings("[DataBase]\r\nServer=\r\ndb=" + missing.toUtf8() +
+                  "\r\nuser=SYSDBA\r\nPromt=0\r\n[Language]\r\nAutoloadlng=EN\r\n");
+    // The chosen language's file tells what failed.
+    QFile english(dir_.filePath("English.ini"));
+    QVERIFY(english.open(QIODevice::WriteOnly));
+    english.write("[Misc]\r\nM1752=Cannot open %1.*|*Reason: %2*|*Check the Settings.\r\n");
+    english.close();
+    prompts_->answers.push_back(Prompt::No);
+    QVERIFY(!Startup::createDataModule());
+    QFile::remove(english.fileName());
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    const Prompt::Message& m = prompts_->messages[0];
+    QVERIFY2(m.text.startsWith("Cannot open " + missing + ".\r\nReason: "), qPrintable(m.text));
+    QVERIFY(m.text.endsWith("\r\nCheck the Settings."));
+    QVERIFY(m.text.size() > QString("Cannot open %1.\r\nReason: \r\nCheck the Settings.")
+                                .arg(missing)
+                                .size()); // the engine's reason is there
+    QCOMPARE(m.buttons, Prompt::Yes | Prompt::No);
+    QVERIFY(!LangFile); // the main window applies the language
+}
+
+void TestStartup::settingsFromTheStartupQuestionAreTriedAgain()
+{
+    TestDb& db = createDatabase();
     writeSettings("[DataBase]\r\nServer=\r\ndb=" + dir_.filePath("none.gdb").toUtf8() +
                   "\r\nuser=SYSDBA\r\nPromt=0\r\n");
+    prompts_->answers = {Prompt::Yes, Prompt::Yes};
+    int shown = 0;
+    prompts_->onExec = [&](QObject* window) {
+        auto* options = qobject_cast<TFormOptions*>(window);
+        if (!options)
+            return 0;
+        options->show();
+        // The first time closed unchanged; then the right database.
+        if (++shown == 2)
+            child<QLineEdit>(options, "EditDB")->setText(db.filePath());
+        child<QPushButton>(options, "BitBtn1")->click();
+        return int(QDialog::Accepted);
+    };
     std::unique_ptr<TDM> dm(Startup::createDataModule());
-    QVERIFY(!dm->IBPhones.connected());
-    // "Error connect to server", then the table step's own error.
+    QVERIFY(dm);
+    QVERIFY(dm->IBPhones.connected());
+    QVERIFY(dm->TabMain.active());
+    QCOMPARE(shown, 2);
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
-    QCOMPARE(prompts_->messages[0].text, QStringLiteral("Error connect to server"));
-    QVERIFY(!prompts_->messages[1].text.isEmpty());
-    Startup::createWindows(Startup::creationTable(), *dm, nullptr);
-    QVERIFY(FormMain);
-    QCOMPARE(FormMain->objectName(), QStringLiteral("FormMain"));
-    QVERIFY(FormOptions);
-    QVERIFY(!FormOptions->isVisible());
-    delete FormMain;
-    FormMain = nullptr;
-    FormOptions = nullptr;
+    dm->IBPhones.close();
 }
 
 void TestStartup::optionsShowDefaultsForMissingKeys()
@@ -132,19 +168,64 @@ void TestStartup::optionsShowDefaultsForMissingKeys()
     TFormOptions options(values);
     options.show();
     QCOMPARE(child<QLineEdit>(&options, "EditServer")->text(), QStringLiteral("host:"));
-    QCOMPARE(child<QLineEdit>(&options, "EditDB")->text(),
-             QStringLiteral("Неправильно сконфигурировано подключение"));
-    QCOMPARE(child<QLineEdit>(&options, "EditUser")->text(),
-             QStringLiteral("Неправильно сконфигурировано подключение"));
-    QCOMPARE(child<QLineEdit>(&options, "EditPass")->text(),
-             QStringLiteral("Не правильно сконфигурировано подключение"));
+    // A missing key is an empty box, never a text standing in for a value.
+    QCOMPARE(child<QLineEdit>(&options, "EditDB")->text(), QString());
+    QCOMPARE(child<QLineEdit>(&options, "EditUser")->text(), QString());
+    QCOMPARE(child<QLineEdit>(&options, "EditPass")->text(), QString());
     QCOMPARE(child<QComboBox>(&options, "cmbPromt")->currentText(), QStringLiteral("да"));
     QCOMPARE(child<QLineEdit>(&options, "EditPass")->echoMode(), QLineEdit::Password);
     QCOMPARE(child<QLineEdit>(&options, "EditDB")->accessibleName(), QStringLiteral("База"));
-    // OK writes the shown default as the value of db.
-    child<QPushButton>(&options, "BitBtn1")->click();
-    QVERIFY(settings().contains(
-        Cp1251::encode(QStringLiteral("db=Неправильно сконфигурировано подключение")).value()));
+}
+
+void TestStartup::optionsOkWithoutChangesLeavesTheFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // The file once the user box alone is changed to "Ivan".
+    QTest::addColumn<QByteArray>("changed");
+    QTest::newRow("missing keys") << QByteArray("[DataBase]\r\nServer=host:\r\n")
+                                  << QByteArray("[DataBase]\r\nServer=host:\r\nuser=Ivan\r\n");
+    QTest::newRow("no file") << QByteArray() << QByteArray("[DataBase]\r\nuser=Ivan\r\n");
+    const QString placeholders =
+        QStringLiteral("[DataBase]\r\nServer=\r\ndb=Неправильно сконфигурировано подключение\r\n"
+                       "user=Не правильно сконфигурировано подключение\r\n");
+    QTest::newRow("placeholders stored")
+        << Cp1251::encode(placeholders).value()
+        << Cp1251::encode(
+               QString(placeholders)
+                   .replace("user=Не правильно сконфигурировано подключение", "user=Ivan"))
+               .value();
+    QTest::newRow("full, LF ends, comments")
+        << QByteArray("; mine\n[DataBase]\nServer=\ndb=/srv/p.gdb\nuser=SYSDBA\nPromt=0\n"
+                      "[Options]\nRefreshOnNotice=1\n[Language]\nAutoloadlng=EN\n")
+        << QByteArray("; mine\n[DataBase]\nServer=\ndb=/srv/p.gdb\nuser=Ivan\nPromt=0\n"
+                      "[Options]\nRefreshOnNotice=1\n[Language]\nAutoloadlng=EN\n");
+}
+
+void TestStartup::optionsOkWithoutChangesLeavesTheFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, changed);
+    if (!file.isEmpty())
+        writeSettings(file);
+    const QString entry = CredentialStore::entryFor(dir_.filePath("Phones.ini"));
+    Settings values;
+    {
+        TFormOptions options(values);
+        options.show();
+        QVERIFY(!child<QLineEdit>(&options, "EditDB")->text().contains("сконфигурировано"));
+        child<QPushButton>(&options, "BitBtn1")->click();
+    }
+    QCOMPARE(QFile::exists(dir_.filePath("Phones.ini")), !file.isEmpty());
+    QCOMPARE(settings(), file);
+    QVERIFY(!store_->entries.contains(entry)); // nor is an unchanged password stored
+    QVERIFY(prompts_->messages.empty());
+
+    TFormOptions again(values);
+    again.show();
+    child<QLineEdit>(&again, "EditUser")->setText("Ivan");
+    child<QPushButton>(&again, "BitBtn1")->click();
+    QCOMPARE(settings(), changed);
+    QVERIFY(prompts_->messages.empty());
 }
 
 void TestStartup::optionsRoundTripKeepsThePasswordOutOfTheFile()

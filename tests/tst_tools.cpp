@@ -45,7 +45,9 @@ private slots:
     void quoteRules_data();
     void quoteRules();
     void browseQuotesAndDoubleClickDoesNot();
+    void backupBoxAsksForAFileToWrite();
     void backupReportsNameAndSize();
+    void backupAsksBeforeReplacingAnEarlierBackup();
     void backupFailureIsReportedAndReconnects();
     void emptyFieldsCloseNothing();
     void restoreOntoOwnDatabaseIsRefused();
@@ -194,6 +196,21 @@ void TestTools::browseQuotesAndDoubleClickDoesNot()
     QCOMPARE(child<TFilenameEdit>(w_.get(), "edtBackUpName")->text(), QString());
 }
 
+void TestTools::backupBoxAsksForAFileToWrite()
+{
+    // The backup page's box takes a new name; the restore page's an existing file.
+    using Mode = Prompt::FileRequest::Mode;
+    prompts_->fileAnswers = {file("new backup"), file("old.gbk")};
+    w_->show();
+    QTest::mouseDClick(child<TFilenameEdit>(w_.get(), "edtBackUpName"), Qt::LeftButton);
+    QCOMPARE(child<TFilenameEdit>(w_.get(), "edtBackUpName")->text(), file("new backup.gbk"));
+    child<QTabWidget>(w_.get(), "PageControl1")->setCurrentIndex(1);
+    QTest::mouseDClick(child<TFilenameEdit>(w_.get(), "edtResBackUpName"), Qt::LeftButton);
+    QCOMPARE(prompts_->fileRequests.size(), std::size_t(2));
+    QCOMPARE(prompts_->fileRequests[0].mode, Mode::Save);
+    QCOMPARE(prompts_->fileRequests[1].mode, Mode::Open);
+}
+
 void TestTools::backupReportsNameAndSize()
 {
     // Names with blanks, as the browse button writes them.
@@ -225,6 +242,34 @@ void TestTools::backupReportsNameAndSize()
     QCOMPARE(prompts_->messages.size(), std::size_t(2));
     QCOMPARE(prompts_->messages[1].icon, Prompt::Icon::Information);
     QCOMPARE(contacts(file("new.gdb")), 2);
+}
+
+void TestTools::backupAsksBeforeReplacingAnEarlierBackup()
+{
+    QFile earlier(file("my backup.gbk"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier backup");
+    earlier.close();
+    child<TFilenameEdit>(w_.get(), "edtDataBaseName")->setText(db_);
+    child<TFilenameEdit>(w_.get(), "edtBackUpName")
+        ->setText(TFilenameEdit::quoted(file("my backup.gbk")));
+
+    prompts_->answers = {Prompt::No};
+    child<QAction>(w_.get(), "acBackup")->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    const Prompt::Message& question = prompts_->messages[0];
+    QCOMPARE(question.icon, Prompt::Icon::Question);
+    QCOMPARE(question.defaultButton, int(Prompt::No));
+    QCOMPARE(question.text, misc("M1754").arg(file("my backup.gbk")));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the earlier backup"));
+    earlier.close();
+
+    prompts_->answers = {Prompt::Yes};
+    child<QAction>(w_.get(), "acBackup")->trigger();
+    QCOMPARE(prompts_->messages.size(), std::size_t(3));
+    QCOMPARE(prompts_->messages[2].icon, Prompt::Icon::Information);
+    QVERIFY(QFileInfo(earlier).size() > 1000);
 }
 
 void TestTools::backupFailureIsReportedAndReconnects()

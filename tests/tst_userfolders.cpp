@@ -4,12 +4,16 @@
 #include "Fakes.h"
 #include "data/DMUnit.h"
 #include "data/UserFiles.h"
+#include "lang/Language.h"
 #include "platform/AppInfo.h"
+#include "platform/FileFolders.h"
 #include "platform/IniFile.h"
 #include "ui/FormStorage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -23,6 +27,11 @@ private slots:
     void portableCopyKeepsEverythingBesideItself();
     void installedCopyStartsInTheUsersFolders();
     void failedSettingsWriteIsReportedOnce();
+    void installedCopyStoresTheLanguageForTheUser();
+    void failedLanguageWriteNamesTheFileAndWhy();
+    void fileDialogsOpenWhereTheUserKeepsFiles_data();
+    void fileDialogsOpenWhereTheUserKeepsFiles();
+    void fileDialogsRememberTheLastFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> program_, home_;
@@ -114,6 +123,116 @@ void TestUserFolders::failedSettingsWriteIsReportedOnce()
     storage.save({{"PanelLeft.Width", "130"}});
     QCOMPARE(prompts.messages.size(), std::size_t(1));
     QVERIFY(prompts.texts().first().contains("FormStorage.ini"));
+}
+
+void TestUserFolders::installedCopyStoresTheLanguageForTheUser()
+{
+    AppInfo::setProgramFolder(program_->path(), true);
+    const QString shipped = program_->filePath("Phones.ini");
+    const QString users = home_->filePath("config/telvari/Phones.ini");
+    QCOMPARE(AppInfo::settingsFile(), users);
+    UserFiles::prepare();
+    QFile::setPermissions(shipped, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = [&] {
+        QFile f(shipped);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    ScriptedPrompts prompts;
+    // Named by the program folder's file, as by the user's: both reach the user's.
+    QVERIFY(!storedLanguage(shipped));
+    QVERIFY(storeLanguage(shipped, Language::German));
+    QCOMPARE(IniFile(users).readString("Language", "Autoloadlng", ""), "GR");
+    QCOMPARE(storedLanguage(), std::optional(Language::German));
+    QCOMPARE(storedLanguage(shipped), std::optional(Language::German));
+    QVERIFY(storeLanguage(Language::English));
+    QCOMPARE(storedLanguage(shipped), std::optional(Language::English));
+    QVERIFY(prompts.messages.empty());
+    QFile f(shipped);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+
+    // A portable copy keeps it beside itself.
+    AppInfo::setProgramFolder(program_->path());
+    QFile::setPermissions(shipped, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(AppInfo::writablePlace(shipped), shipped);
+    QVERIFY(storeLanguage(Language::Russian));
+    QCOMPARE(IniFile(shipped).readString("Language", "Autoloadlng", ""), "CU");
+}
+
+void TestUserFolders::failedLanguageWriteNamesTheFileAndWhy()
+{
+    QFile blocker(home_->filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker.fileName()));
+    AppInfo::setProgramFolder(program_->path(), true);
+    ScriptedPrompts prompts;
+    QVERIFY(!storeLanguage(Language::German));
+    Prompt::error(QString()); // a caller's own box with nothing to say shows nothing
+    QCOMPARE(prompts.messages.size(), std::size_t(1));
+    const QString text = prompts.messages[0].text;
+    QVERIFY2(text.contains(blocker.fileName() + "/telvari/Phones.ini"), qPrintable(text));
+    QVERIFY(text.trimmed().size() > text.indexOf("Phones.ini") + 12); // the reason follows
+}
+
+void TestUserFolders::fileDialogsOpenWhereTheUserKeepsFiles_data()
+{
+    QTest::addColumn<QString>("suggested"); // "<program>" and "<other>" stand for folders
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("none") << "" << false;
+    QTest::newRow("the program folder") << "<program>" << false;
+    QTest::newRow("the program folder, with a separator") << "<program>/" << false;
+    QTest::newRow("a missing folder") << "/no/such/folder" << false;
+    QTest::newRow("another folder") << "<other>" << true;
+}
+
+void TestUserFolders::fileDialogsOpenWhereTheUserKeepsFiles()
+{
+    QFETCH(QString, suggested);
+    QFETCH(bool, kept);
+    AppInfo::setProgramFolder(program_->path(), true);
+    suggested.replace("<program>", program_->path()).replace("<other>", home_->path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QCOMPARE(FileFolders::startFolder(suggested), kept ? suggested : fallback);
+
+    // Through the seam every dialog passes.
+    ScriptedPrompts prompts;
+    Prompt::FileRequest request;
+    request.directory = suggested;
+    QVERIFY(!Prompt::file(request)); // cancelled: nothing remembered
+    QCOMPARE(prompts.fileRequests.at(0).directory, kept ? suggested : fallback);
+    QVERIFY(!QFileInfo::exists(AppInfo::settingsFile()));
+}
+
+void TestUserFolders::fileDialogsRememberTheLastFolder()
+{
+    AppInfo::setProgramFolder(program_->path(), true);
+    UserFiles::prepare();
+    const QByteArray shipped = [&] {
+        QFile f(program_->filePath("Phones.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QDir().mkpath(home_->filePath("exports"));
+    ScriptedPrompts prompts;
+    prompts.fileAnswers = {home_->filePath("exports/contacts.csv"),
+                           program_->filePath("Phones.ini")};
+    Prompt::FileRequest save;
+    save.mode = Prompt::FileRequest::Mode::Save;
+    QVERIFY(Prompt::file(save));
+    // The next dialog, in this run or the next, opens there.
+    QCOMPARE(FileFolders::startFolder(), home_->filePath("exports"));
+    QCOMPARE(IniFile(AppInfo::settingsFile()).readString("Folders", "LastFolder", ""),
+             home_->filePath("exports"));
+    Prompt::FileRequest open;
+    QVERIFY(Prompt::file(open));
+    QCOMPARE(prompts.fileRequests.at(1).directory, home_->filePath("exports"));
+    // A file of the program folder is no folder to come back to.
+    QCOMPARE(FileFolders::startFolder(), home_->filePath("exports"));
+    QFile f(program_->filePath("Phones.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), shipped);
 }
 
 QTEST_MAIN(TestUserFolders)

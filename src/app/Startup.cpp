@@ -7,6 +7,7 @@
 #include "comm/setphone.h"
 #include "data/DMUnit.h"
 #include "dataaccess/DbError.h"
+#include "lang/Language.h"
 #include "lang/Texts.h"
 #include "main/About.h"
 #include "main/LanguageChoice.h"
@@ -14,6 +15,8 @@
 #include "main/StickyMarks.h"
 #include "options/Options.h"
 #include "output/ExportU.h"
+#include "platform/AppInfo.h"
+#include "platform/Prompt.h"
 #include "platform/ShutdownSignals.h"
 #include "scheduler/Birthdays.h"
 #include "scheduler/Message.h"
@@ -23,10 +26,12 @@
 #include "search/Search2.h"
 #include "tools/Tools.h"
 #include "tools/UnicodeConvert.h"
+#include "ui/IniLang.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QThread>
 #include <QTimer>
 
@@ -65,15 +70,74 @@ const std::vector<WindowEntry>& creationTable()
     return table;
 }
 
-TDM* createDataModule()
+namespace {
+
+// The language file the start-up speaks before the main window applies the
+// stored language: the stored choice's, else the desktop's.
+LangFilePtr startupLanguageFile()
+{
+    const Language language = storedLanguage().value_or(desktopLanguage(QLocale::system()));
+    return OpenLanguageFile(languageInfo(language).languageFile);
+}
+
+// Tells why the database could not be opened and what to check; true when
+// the user opens the Settings dialog, false to quit.
+bool offerSettings(TDM& dm)
+{
+    Prompt::Message m;
+    m.caption = AppInfo::title();
+    m.text =
+        GetMiscText(QStringLiteral("Программа не может открыть базу данных.*|**|*"
+                                   "База данных: %1*|*Причина: %2*|**|*"
+                                   "Проверьте в «Настройках» сервер, путь к базе данных, "
+                                   "имя пользователя и пароль. Если база данных на сервере, "
+                                   "убедитесь, что сервер Firebird запущен и доступен с "
+                                   "этого компьютера.*|**|*"
+                                   "Открыть настройки сейчас? «Нет» завершает программу."),
+                    QStringLiteral("M1752"))
+            .arg(QDir::toNativeSeparators(dm.IBPhones.databaseName), dm.connectFailure().trimmed());
+    m.icon = Prompt::Icon::Warning;
+    m.buttons = Prompt::Yes | Prompt::No;
+    m.defaultButton = Prompt::Yes;
+    if (Prompt::message(m) != Prompt::Yes)
+        return false;
+    TFormOptions options(dm.settings());
+    if (LangFile)
+        TranslateForms({&options}, LangFile);
+    Prompt::exec(&options);
+    return true;
+}
+
+} // namespace
+
+TDM* createDataModule(QWidget* splash)
 {
     auto* dm = new TDM(qApp);
-    try {
-        dm->DataModuleCreate();
-    } catch (...) {
-        TApplication::reportException(std::current_exception());
+    // Until the main window applies the stored language, a failure is told
+    // in the start-up's language.
+    const LangFilePtr before = LangFile;
+    struct Restore
+    {
+        const LangFilePtr& before;
+        ~Restore() { LangFile = before; }
+    } restore{before};
+    for (;;) {
+        try {
+            if (dm->DataModuleCreate())
+                return dm;
+        } catch (...) {
+            TApplication::reportException(std::current_exception());
+            return dm;
+        }
+        if (splash)
+            splash->hide();
+        if (!LangFile)
+            LangFile = startupLanguageFile();
+        if (!offerSettings(*dm)) {
+            delete dm;
+            return nullptr;
+        }
     }
-    return dm;
 }
 
 void createWindows(const std::vector<WindowEntry>& table, TDM& dm, TFormSplash* splash)
@@ -152,8 +216,13 @@ int run()
     splash->repaint();
     QApplication::processEvents();
 
-    TDM* dm = createDataModule();
+    TDM* dm = createDataModule(splash);
+    if (!dm) { // the user chose to quit rather than fix the settings
+        delete splash;
+        return 1;
+    }
     handleShutdownSignals(dm);
+    splash->show();
     createWindows(creationTable(), *dm, splash);
 
     splash->hide();

@@ -21,9 +21,13 @@ struct WindowEntry
 // The program's windows in the order they are created.
 const std::vector<WindowEntry>& creationTable();
 
-// Creates the data module and runs its creation handler; a failure is
-// reported and start-up goes on.
-TDM* createDataModule();
+// Creates the data module and connects it. When the database cannot be
+// opened, the user is told what failed and what to check, in the chosen
+// language (the desktop's before any is chosen), and offered the Settings
+// dialog, after which the connection is tried again, or to quit: then the
+// data module is deleted and the result is nullptr. An error after connecting
+// is reported and start-up goes on. `splash` is hidden before asking.
+TDM* createDataModule(QWidget* splash = nullptr);
 
 // Creates the windows of `table` over `dm`, advancing the splash (when
 // given); a window whose creation fails is reported and the next one follows.

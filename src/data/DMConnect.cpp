@@ -2,12 +2,19 @@
 
 #include "data/DMUnit.h"
 
-void TDM::DataModuleCreate()
+#include "dataaccess/DbError.h"
+
+bool TDM::DataModuleCreate()
 {
     ConnectRetried = 0;
     ServerExe.clear();
     LoadSettings();
-    DBConnect();
+    session_.attach();
+    if (!IBPhones.connected())
+        return false;
+    openTables();
+    journal_.stampNow();
+    return true;
 }
 
 void TDM::DataModuleDestroy()
@@ -29,6 +36,8 @@ void TDM::LoadSettings()
 void TDM::DBConnect()
 {
     session_.attach();
+    if (!IBPhones.connected())
+        throw dac::DbError(session_.failure());
     openTables();
     journal_.stampNow();
 }

@@ -157,14 +157,20 @@ public:
     QString& ICQPath{settings_.icqPath};
     QString& OnTaskSound{settings_.onTaskSound};
 
-    // Creation: reads the settings and connects (errors go to the caller).
-    void DataModuleCreate();
+    // Creation: reads the settings, connects and opens every table. False,
+    // with connectFailure() telling why, when the database cannot be
+    // attached: nothing is shown and the tables stay closed; an error after
+    // attaching goes to the caller.
+    bool DataModuleCreate();
+    // Session: why the last connection attempt failed; empty after success.
+    QString connectFailure() const { return session_.failure(); }
     void DataModuleDestroy();
     // Reads Phones.ini into the kept values (Settings), offering the local
     // server to the session.
     void LoadSettings();
     // Names the database, connects (with one server start and retry), opens
-    // every table and sets the journal stamps.
+    // every table and sets the journal stamps; a failed connection throws its
+    // reason.
     void DBConnect();
     // Session: starts the local server program at `path` and waits a second.
     void ServerRun(const QString& path) { session_.runServer(path); }

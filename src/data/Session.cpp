@@ -68,17 +68,19 @@ void Session::attach()
         return login(user, password);
     };
 
+    failure_.clear();
     if (!connection.connected()) {
         try {
             connection.open();
-        } catch (const dac::DbError&) {
+        } catch (const dac::DbError& e) {
             if (connectRetried == 0) {
                 runServer(serverExe);
                 connectRetried = 1;
                 attach();
                 return;
             }
-            Prompt::show(QStringLiteral("Error connect to server"));
+            failure_ = e.text();
+            return;
         }
     }
 

@@ -51,8 +51,12 @@ public:
     void offerLocalServer();
     // Names the database and attaches with the settings' user and password
     // (or the login prompt); on failure starts the local server once and tries
-    // again. A database from an earlier version gets what the schema added since.
+    // again, and failure() tells why it still failed: nothing is shown, the
+    // caller tells the user. A database from an earlier version gets what the
+    // schema added since.
     void attach();
+    // Why the last attach() failed, as the engine said it; empty after success.
+    QString failure() const { return failure_; }
     // Starts the local server program at `path` and waits a second.
     void runServer(const QString& path);
     // Stops the local server again, when this copy started it.
@@ -88,6 +92,7 @@ private:
     QTimer retryTimer_;
     bool lostPending_ = false;
     bool lostNoticed_ = false;
+    QString failure_;
     // Whether this copy started the local server (stopped again at the end).
     bool serverStarted_ = false;
 };

@@ -21,9 +21,14 @@ QString Settings::wrongSettingAlt()
     return QStringLiteral("Не правильно сконфигурировано подключение");
 }
 
+bool Settings::isPlaceholder(const QString& value)
+{
+    return value.trimmed() == wrongSetting() || value.trimmed() == wrongSettingAlt();
+}
+
 QString Settings::file() const
 {
-    return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    return AppInfo::settingsFile();
 }
 
 void Settings::load()
@@ -38,7 +43,7 @@ void Settings::load()
             Prompt::Icon::Warning);
     server = ini.readString(kDataBase, QStringLiteral("Server"), wrongSetting());
     path = ini.readString(kDataBase, QStringLiteral("db"), QString());
-    if (path.isEmpty())
+    if (path.isEmpty() || isPlaceholder(path))
         path = AppInfo::dataFolder() + QStringLiteral("db/phones.gdb");
     user = ini.readString(kDataBase, QStringLiteral("user"), wrongSettingAlt());
     loginPrompt = ini.readBool(kDataBase, QStringLiteral("Promt"), true);

@@ -15,6 +15,9 @@ public:
     // fails with them in plain view.
     static QString wrongSetting();    // "Неправильно ..."
     static QString wrongSettingAlt(); // "Не правильно ..."
+    // Whether a stored value is one of those texts, which stand in for a
+    // missing value and are never one.
+    static bool isPlaceholder(const QString& value);
 
     // The settings file: beside the program in a portable copy, in the user's
     // folder otherwise.

@@ -9,7 +9,6 @@
 #include "formats/VCardReader.h"
 #include "lang/Texts.h"
 #include "output/LongWork.h"
-#include "platform/AppInfo.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
@@ -69,8 +68,6 @@ QString filter40()
     return GetMiscText(QStringLiteral("vCard 4.0 (*.vcf)"), QStringLiteral("M1613"));
 }
 
-QString lastFolder;
-
 } // namespace
 
 void exportContacts(TDM& dm, const Selection& selection, QWidget* parent)
@@ -79,13 +76,11 @@ void exportContacts(TDM& dm, const Selection& selection, QWidget* parent)
     r.mode = Prompt::FileRequest::Mode::Save;
     r.caption = GetMiscText(QStringLiteral("Экспорт контактов в vCard"), QStringLiteral("M1614"));
     r.filter = filter30() + QStringLiteral(";;") + filter40();
-    r.directory = lastFolder.isEmpty() ? AppInfo::settingsFolder() : lastFolder;
     if (!Prompt::file(r) || r.path.isEmpty())
         return;
     QString path = r.path;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".vcf");
-    lastFolder = QFileInfo(path).path();
     const VCardWriter::Version version =
         r.selectedFilter == filter40() ? VCardWriter::Version::V40 : VCardWriter::Version::V30;
     QString failure;
@@ -127,10 +122,8 @@ bool importContacts(TDM& dm, QWidget* parent)
     r.caption = GetMiscText(QStringLiteral("Загрузка контактов из vCard"), QStringLiteral("M1616"));
     r.filter = GetMiscText(QStringLiteral("Файлы vCard (*.vcf *.vcard);;Все файлы (*)"),
                            QStringLiteral("M1617"));
-    r.directory = lastFolder.isEmpty() ? AppInfo::settingsFolder() : lastFolder;
     if (!Prompt::file(r) || r.path.isEmpty())
         return false;
-    lastFolder = QFileInfo(r.path).path();
     QFile file(r.path);
     if (!file.open(QIODevice::ReadOnly)) {
         Prompt::error(

@@ -1,8 +1,12 @@
 #include "lang/Language.h"
 
+#include "lang/Texts.h"
 #include "platform/IniFile.h"
+#include "platform/Prompt.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -31,7 +35,9 @@ const LanguageInfo& languageInfo(Language language)
 
 std::optional<Language> storedLanguage(const QString& settingsFile)
 {
-    const QString value = IniFile(settingsFile).readString(kSection, kKey, QString()).toUpper();
+    const QString value = IniFile(AppInfo::writablePlace(settingsFile))
+                              .readString(kSection, kKey, QString())
+                              .toUpper();
     for (Language l : {Language::English, Language::Russian, Language::German})
         if (value == languageInfo(l).storedValue)
             return l;
@@ -40,8 +46,32 @@ std::optional<Language> storedLanguage(const QString& settingsFile)
 
 bool storeLanguage(const QString& settingsFile, Language language)
 {
-    IniFile ini(settingsFile);
-    return ini.writeString(kSection, kKey, languageInfo(language).storedValue);
+    const QString file = AppInfo::writablePlace(settingsFile);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    IniFile ini(file);
+    if (ini.writeString(kSection, kKey, languageInfo(language).storedValue))
+        return true;
+    Prompt::error(GetMiscText(QStringLiteral("Выбор языка не сохранён в файле %1: %2"),
+                              QStringLiteral("M1753"))
+                      .arg(QDir::toNativeSeparators(file), ini.errorString()));
+    return false;
+}
+
+bool storeLanguage(Language language)
+{
+    return storeLanguage(AppInfo::settingsFile(), language);
+}
+
+Language desktopLanguage(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::German:
+        return Language::German;
+    case QLocale::Russian:
+        return Language::Russian;
+    default:
+        return Language::English;
+    }
 }
 
 const QStringList& translatedWindowNames()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/AppInfo.h"
+
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +27,19 @@ struct LanguageInfo
 
 const LanguageInfo& languageInfo(Language language);
 
-// The stored choice in `settingsFile`, compared without regard to letter case;
-// none for an absent key or any other value.
-std::optional<Language> storedLanguage(const QString& settingsFile);
-// Writes the choice; false when the settings file cannot be written.
+// The stored choice in the user's settings file, compared without regard to
+// letter case; none for an absent key or any other value. A settings file
+// named by its place in the program folder stands for the user's own
+// (AppInfo::writablePlace), which an installed copy can write.
+std::optional<Language> storedLanguage(const QString& settingsFile = AppInfo::settingsFile());
+// Writes the choice there; when the file cannot be written, tells the user
+// which file and why, and returns false.
 bool storeLanguage(const QString& settingsFile, Language language);
+bool storeLanguage(Language language);
+
+// The language a desktop in `locale` speaks among ours: German for German,
+// Russian for Russian, English for any other.
+Language desktopLanguage(const QLocale& locale);
 
 // The windows a language is applied to, by name, in order.
 const QStringList& translatedWindowNames();

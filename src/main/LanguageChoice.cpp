@@ -1,7 +1,9 @@
 #include "main/LanguageChoice.h"
 
-#include "comm/servis.h"
+#include "lang/Texts.h"
+#include "ui/IniLang.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -39,42 +41,46 @@ QPixmap cross()
     return p;
 }
 
-QToolButton* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QString& hint)
+QToolButton* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QString& label)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(pixmap);
     b->setIconSize(QSize(kSize, kSize));
+    b->setText(label);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setCheckable(true);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
+    b->setToolTip(label);
+    b->setAccessibleName(label);
     return b;
 }
 
 } // namespace
 
-TFormLanguageChoice::TFormLanguageChoice(QWidget* parent) : QDialog(parent)
+TFormLanguageChoice::TFormLanguageChoice(QWidget* parent, const QLocale& desktop) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLanguageChoice"));
-    setWindowTitle(QStringLiteral("Сообщение"));
+    setWindowTitle(QStringLiteral("Выбор языка"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* prompt = new QLabel(servis::IsRussianSystem()
-                                  ? QStringLiteral("Для первого запуска,\nвыберите язык.")
-                                  : QStringLiteral("For first Run,\nplease select language."),
-                              this);
+    auto* prompt = new QLabel(QStringLiteral("Выберите язык программы."), this);
     prompt->setObjectName(QStringLiteral("Label5"));
     prompt->setAlignment(Qt::AlignCenter);
-    QToolButton* englishButton = picture(this, "ImageLngEng", cross(), QStringLiteral("English"));
-    QToolButton* germanButton = picture(
-        this, "ImageLngUSA", stripes(Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00)),
-        QStringLiteral("Deutsch"));
-    QToolButton* russianButton = picture(
-        this, "ImageLngRu", stripes(Qt::white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e)),
-        QStringLiteral("Русский"));
+    // Each language is named in its own words, whatever the window's language.
+    englishButton = picture(this, "ImageLngEng", cross(), QStringLiteral("English"));
+    germanButton = picture(this, "ImageLngUSA",
+                           stripes(Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00)),
+                           QStringLiteral("Deutsch"));
+    russianButton = picture(this, "ImageLngRu",
+                            stripes(Qt::white, QColor(0x00, 0x39, 0xa6), QColor(0xd5, 0x2b, 0x1e)),
+                            QStringLiteral("Русский"));
+    auto* choices = new QButtonGroup(this);
+    choices->setExclusive(true);
     auto* okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("BitBtn1"));
+    okButton->setDefault(true);
 
     auto choose = [this](Language language) {
         return [this, language] {
@@ -85,16 +91,50 @@ TFormLanguageChoice::TFormLanguageChoice(QWidget* parent) : QDialog(parent)
     connect(englishButton, &QToolButton::clicked, this, choose(Language::English));
     connect(germanButton, &QToolButton::clicked, this, choose(Language::German));
     connect(russianButton, &QToolButton::clicked, this, choose(Language::Russian));
-    connect(okButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        emit languageChosen(chosen());
+        accept();
+    });
 
     auto* flags = new QHBoxLayout;
-    for (QToolButton* b : {englishButton, germanButton, russianButton})
+    for (QToolButton* b : {englishButton, germanButton, russianButton}) {
+        choices->addButton(b);
         flags->addWidget(b);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addLayout(flags);
     layout->addWidget(okButton, 0, Qt::AlignCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Until a language is chosen the window speaks the desktop's.
+    const Language language = desktopLanguage(desktop);
+    buttonOf(language)->setChecked(true);
+    if (const LangFilePtr texts = OpenLanguageFile(languageInfo(language).languageFile))
+        TranslateForms({this}, texts);
+    for (QToolButton* b : {englishButton, germanButton, russianButton})
+        b->setAccessibleName(b->text());
+}
+
+QToolButton* TFormLanguageChoice::buttonOf(Language language) const
+{
+    switch (language) {
+    case Language::German:
+        return germanButton;
+    case Language::Russian:
+        return russianButton;
+    case Language::English:
+        break;
+    }
+    return englishButton;
+}
+
+Language TFormLanguageChoice::chosen() const
+{
+    for (Language l : {Language::English, Language::German, Language::Russian})
+        if (buttonOf(l)->isChecked())
+            return l;
+    return Language::English;
 }
 
 void TFormLanguageChoice::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "options/Options.h"
 
 #include "data/Settings.h"
+#include "lang/Texts.h"
 #include "platform/AppInfo.h"
 #include "platform/CredentialStore.h"
 #include "platform/IniFile.h"
@@ -27,7 +28,7 @@ const QString kDataBase = QStringLiteral("DataBase");
 
 QString settingsFile()
 {
-    return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+    return AppInfo::settingsFile();
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name)
@@ -140,37 +141,59 @@ void TFormOptions::showSettings()
 void TFormOptions::showConnection()
 {
     const IniFile ini(settingsFile());
-    serverBox->setText(
-        ini.readString(kDataBase, QStringLiteral("Server"), Settings::wrongSetting()));
-    databaseBox->setText(ini.readString(kDataBase, QStringLiteral("db"), Settings::wrongSetting()));
-    userBox->setText(ini.readString(kDataBase, QStringLiteral("user"), Settings::wrongSetting()));
+    // A missing key, or one holding a text that only stands in for a value,
+    // shows an empty box.
+    auto stored = [&ini](const QString& key) {
+        const QString value = ini.readString(kDataBase, key, QString());
+        return Settings::isPlaceholder(value) ? QString() : value;
+    };
+    shown_.server = stored(QStringLiteral("Server"));
+    shown_.database = stored(QStringLiteral("db"));
+    shown_.user = stored(QStringLiteral("user"));
     const std::optional<QString> saved =
         CredentialStore::store().read(CredentialStore::entryFor(settingsFile()));
-    passwordBox->setText(
-        saved ? *saved
-              : ini.readString(kDataBase, QStringLiteral("pass"), Settings::wrongSettingAlt()));
-    loginPromptBox->setCurrentIndex(ini.readBool(kDataBase, QStringLiteral("Promt"), true) ? 0 : 1);
-    refreshOnNoticeBox->setChecked(
-        ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false));
+    shown_.password = saved ? *saved : stored(QStringLiteral("pass"));
+    shown_.loginPrompt = ini.readBool(kDataBase, QStringLiteral("Promt"), true);
+    shown_.refreshOnNotice =
+        ini.readBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"), false);
+
+    serverBox->setText(shown_.server);
+    databaseBox->setText(shown_.database);
+    userBox->setText(shown_.user);
+    passwordBox->setText(shown_.password);
+    loginPromptBox->setCurrentIndex(shown_.loginPrompt ? 0 : 1);
+    refreshOnNoticeBox->setChecked(shown_.refreshOnNotice);
 }
 
 void TFormOptions::saveConnection()
 {
+    // Only what the user changed is written: OK on an untouched dialog leaves
+    // the file as it was.
     IniFile ini(settingsFile());
-    bool written =
-        ini.writeString(kDataBase, QStringLiteral("Server"), serverBox->text()) &&
-        ini.writeString(kDataBase, QStringLiteral("db"), databaseBox->text()) &&
-        ini.writeString(kDataBase, QStringLiteral("user"), userBox->text()) &&
-        ini.writeBool(kDataBase, QStringLiteral("Promt"), loginPromptBox->currentIndex() == 0);
-    // Takes effect at once; the file gets the line only once it is turned on.
-    const QString options = QStringLiteral("Options");
-    const QString refresh = QStringLiteral("RefreshOnNotice");
+    bool written = true;
+    auto put = [&](const QString& key, const QString& shown, const QString& typed) {
+        if (typed != shown)
+            written = written && ini.writeString(kDataBase, key, typed);
+    };
+    put(QStringLiteral("Server"), shown_.server, serverBox->text());
+    put(QStringLiteral("db"), shown_.database, databaseBox->text());
+    put(QStringLiteral("user"), shown_.user, userBox->text());
+    const bool loginPrompt = loginPromptBox->currentIndex() == 0;
+    if (loginPrompt != shown_.loginPrompt)
+        written = written && ini.writeBool(kDataBase, QStringLiteral("Promt"), loginPrompt);
+    // Takes effect at once.
     settings_.refreshOnNotice = refreshOnNoticeBox->isChecked();
-    if (refreshOnNoticeBox->isChecked() || ini.valueExists(options, refresh))
-        written = ini.writeBool(options, refresh, refreshOnNoticeBox->isChecked()) && written;
+    if (refreshOnNoticeBox->isChecked() != shown_.refreshOnNotice)
+        written =
+            written && ini.writeBool(QStringLiteral("Options"), QStringLiteral("RefreshOnNotice"),
+                                     refreshOnNoticeBox->isChecked());
     if (!written)
-        Prompt::show(QStringLiteral("The settings were not saved: %1").arg(ini.errorString()),
+        Prompt::show(GetMiscText(QStringLiteral("Настройки не сохранены в файле %1: %2"),
+                                 QStringLiteral("M1751"))
+                         .arg(settingsFile(), ini.errorString()),
                      Prompt::Icon::Warning);
+    if (passwordBox->text() == shown_.password)
+        return;
     // The password never goes into the file, not even when the store fails.
     if (!CredentialStore::store().write(CredentialStore::entryFor(settingsFile()),
                                         passwordBox->text()))

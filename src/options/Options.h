@@ -27,7 +27,8 @@ private:
     void showSettings();
     // Fills the connection page from Phones.ini, read afresh.
     void showConnection();
-    // Saves the connection page; the password goes to the credential store only.
+    // Saves what the user changed on the connection page; the password goes
+    // to the credential store only.
     void saveConnection();
     // Fills and saves the birthday group.
     void showBirthdayOptions();
@@ -35,6 +36,16 @@ private:
     QGroupBox* createBirthdayGroup();
 
     Settings& settings_;
+    // The connection page as it was shown: OK writes only what differs.
+    struct Shown
+    {
+        QString server;
+        QString database;
+        QString user;
+        QString password;
+        bool loginPrompt = true;
+        bool refreshOnNotice = false;
+    } shown_;
     QLineEdit* serverBox;
     QLineEdit* databaseBox;
     QLineEdit* userBox;

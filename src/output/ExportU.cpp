@@ -95,7 +95,8 @@ void TFormExport::exportContacts()
 {
     Prompt::FileRequest r;
     r.mode = Prompt::FileRequest::Mode::Save;
-    r.directory = lastFile_.isEmpty() ? AppInfo::programFolder() : QFileInfo(lastFile_).path();
+    if (!lastFile_.isEmpty())
+        r.directory = QFileInfo(lastFile_).path();
     QString path;
     if (Prompt::file(r) && !r.path.isEmpty()) {
         path = r.path;

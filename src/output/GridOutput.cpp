@@ -4,7 +4,6 @@
 #include "output/GridExport.h"
 #include "output/GridPrinter.h"
 #include "output/LongWork.h"
-#include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 
@@ -22,7 +21,6 @@ QString askFile(const QString& filter, const QString& defaultSuffix)
     Prompt::FileRequest r;
     r.mode = Prompt::FileRequest::Mode::Save;
     r.filter = filter;
-    r.directory = AppInfo::programFolder();
     if (!Prompt::file(r) || r.path.isEmpty())
         return {};
     QString path = r.path;

@@ -17,7 +17,7 @@ namespace LabelPrint {
 
 bool russianLayout()
 {
-    const IniFile ini(AppInfo::programFolder() + QStringLiteral("Phones.ini"));
+    const IniFile ini(AppInfo::settingsFile());
     return ini.readString(QStringLiteral("Language"), QStringLiteral("Autoloadlng"),
                           QStringLiteral("CU"))
                .toUpper() == QLatin1String("CU");

@@ -74,6 +74,19 @@ QString settingsFolder()
     return portable() ? programFolder() : userFolder(QStandardPaths::GenericConfigLocation);
 }
 
+QString settingsFile()
+{
+    return settingsFolder() + QStringLiteral("Phones.ini");
+}
+
+QString writablePlace(const QString& path)
+{
+    const QFileInfo file(path);
+    if (portable() || QDir(file.absolutePath()) != QDir(programFolder()))
+        return path;
+    return settingsFolder() + file.fileName();
+}
+
 QString dataFolder()
 {
     return portable() ? programFolder() : userFolder(QStandardPaths::GenericDataLocation);

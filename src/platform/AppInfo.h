@@ -29,6 +29,13 @@ bool portable();
 
 // Where Phones.ini, Grid.ini and the placement store live (with a separator).
 QString settingsFolder();
+// The settings file the program reads and writes: Phones.ini in
+// settingsFolder().
+QString settingsFile();
+// Where the program keeps a file it writes that is named by its place in the
+// program folder: that place in a portable copy; the same name in
+// settingsFolder() in an installed one. Any other path is returned as it is.
+QString writablePlace(const QString& path);
 // Where the default database (db/phones.gdb) lives (with a separator).
 QString dataFolder();
 // The embedded engine's lock folder, shared by every copy that opens the

@@ -1,6 +1,7 @@
 #include "platform/Prompt.h"
 
 #include "platform/AppInfo.h"
+#include "platform/FileFolders.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ void show(const QString& text, Icon icon)
 
 void error(const QString& text)
 {
+    // An error box says what failed; a caller with nothing to say has had
+    // the failure told already.
+    if (text.trimmed().isEmpty())
+        return;
     show(text, Icon::Critical);
 }
 
@@ -89,5 +94,10 @@ int exec(QObject* window)
 
 bool Prompt::file(FileRequest& request)
 {
-    return handler()->file(request);
+    // Every dialog opens where the user keeps files, never in the program's folder.
+    request.directory = FileFolders::startFolder(request.directory);
+    if (!handler()->file(request))
+        return false;
+    FileFolders::remember(request.path);
+    return true;
 }

@@ -52,7 +52,7 @@ struct FileRequest
     Mode mode = Mode::Open;
     QString caption;
     QString filter; // "Pictures (*.jpg *.bmp)|..." in Qt's form: "Pictures (*.jpg *.bmp);;All (*)"
-    QString directory;
+    QString directory;      // a suggestion: FileFolders decides where the dialog opens
     QString path;           // the chosen file
     QString selectedFilter; // the file type chosen in the dialog, when it offers several
 };
@@ -81,7 +81,8 @@ Handler* handler();
 int message(const Message& m);
 // A message box with the application title as caption and one OK button.
 void show(const QString& text, Icon icon = Icon::None);
-// The application's error report: the error's text under the application title.
+// The application's error report: the error's text under the application
+// title; an empty text shows nothing.
 void error(const QString& text);
 // A question with a question icon; returns the button pressed (`buttons`'
 // first is the default).

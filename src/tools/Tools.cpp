@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,8 +29,11 @@ namespace {
 const QString kDatabaseFilter = QStringLiteral("DataBase (*.gdb)");
 const QString kBackupFilter = QStringLiteral("DataBase backup (*.gbk)");
 
-TFilenameEdit* fileField(QWidget* page, const char* name, const QString& label,
-                         const QString& filter, bool forWriting, QVBoxLayout* layout)
+// A file-name box under its label; the label's name lets the language files
+// reach it.
+TFilenameEdit* fileField(QWidget* page, const char* name, const char* labelName,
+                         const QString& label, const QString& filter, bool forWriting,
+                         QVBoxLayout* layout)
 {
     auto* field = new TFilenameEdit(page);
     field->setObjectName(QString::fromLatin1(name));
@@ -37,6 +41,7 @@ TFilenameEdit* fileField(QWidget* page, const char* name, const QString& label,
     field->forWriting = forWriting;
     field->setAccessibleName(label);
     auto* caption = new QLabel(label, page);
+    caption->setObjectName(QString::fromLatin1(labelName));
     caption->setBuddy(field);
     layout->addWidget(caption);
     layout->addWidget(field);
@@ -91,18 +96,18 @@ TFormTools::TFormTools(Maintenance& maintenance, const Settings& settings, QWidg
     restorePage->setObjectName(QStringLiteral("TabSheet2"));
 
     auto* backup = new QVBoxLayout(backupPage);
-    backupDatabaseBox = fileField(backupPage, "edtDataBaseName", QStringLiteral("Data Base file"),
-                                  kDatabaseFilter, false, backup);
-    backupFileBox = fileField(backupPage, "edtBackUpName", QStringLiteral("BackUp file"),
-                              kBackupFilter, true, backup);
+    backupDatabaseBox = fileField(backupPage, "edtDataBaseName", "LabelDataBase",
+                                  QStringLiteral("Data Base file"), kDatabaseFilter, false, backup);
+    backupFileBox = fileField(backupPage, "edtBackUpName", "LabelBackUp",
+                              QStringLiteral("BackUp file"), kBackupFilter, true, backup);
     commandButton(backupPage, "BitBtnBackUp", backupAction, backup);
 
     auto* restore = new QVBoxLayout(restorePage);
     restoreDatabaseBox =
-        fileField(restorePage, "edtResDataBaseName", QStringLiteral("Data Base file"),
-                  kDatabaseFilter, true, restore);
-    restoreFileBox = fileField(restorePage, "edtResBackUpName", QStringLiteral("BackUp file"),
-                               kBackupFilter, false, restore);
+        fileField(restorePage, "edtResDataBaseName", "LabelResDataBase",
+                  QStringLiteral("Data Base file"), kDatabaseFilter, true, restore);
+    restoreFileBox = fileField(restorePage, "edtResBackUpName", "LabelResBackUp",
+                               QStringLiteral("BackUp file"), kBackupFilter, false, restore);
     commandButton(restorePage, "BitBtnRestore", restoreAction, restore);
 
     auto* unicodePage = new QWidget(pages);
@@ -193,6 +198,9 @@ void TFormTools::chooseBackupFile(TFilenameEdit* field)
 {
     Prompt::FileRequest request;
     request.caption = QStringLiteral("Type or select backup gbk filename");
+    // The backup page's box names a file to write, which may not exist yet.
+    if (field == backupFileBox)
+        request.mode = Prompt::FileRequest::Mode::Save;
     request.filter = QStringLiteral("InterBase BackUp file (*.gbk)");
     if (!Prompt::file(request))
         return;
@@ -235,6 +243,19 @@ void TFormTools::backUp()
                              QStringLiteral("Enter the database file and the backup file.")),
                      Prompt::Icon::Warning);
         return;
+    }
+    // An earlier backup is replaced only on the user's word; No is the default.
+    if (QFileInfo::exists(backupFile)) {
+        Prompt::Message m;
+        m.caption = AppInfo::title();
+        m.text = message(QStringLiteral("M1754"),
+                         QStringLiteral("Файл резервной копии %1 уже существует. Заменить его?"))
+                     .arg(QDir::toNativeSeparators(backupFile));
+        m.icon = Prompt::Icon::Question;
+        m.buttons = Prompt::Yes | Prompt::No;
+        m.defaultButton = Prompt::No;
+        if (Prompt::message(m) != Prompt::Yes)
+            return;
     }
     setBusy(true, message(QStringLiteral("M1209"), QStringLiteral("Backing up...")));
     try {

@@ -32,8 +32,9 @@ private:
     void convertToUnicode();
     // The Unicode page tells whether the database stores Unicode text.
     void showUnicodeState();
-    // The double-click dialogs: the database file, and the backup file. Each
-    // writes the confirmed name into `field` as it is.
+    // The double-click dialogs: the database file, and the backup file (a
+    // file to write for the backup page's box, an existing one for the
+    // restore page's). Each writes the confirmed name into `field` as it is.
     void chooseDatabaseFile(TFilenameEdit* field);
     void chooseBackupFile(TFilenameEdit* field);
     // Shows a line of the service's output and keeps the window painted.
