@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 // Every user table of a database, each as its rows in a fixed order.
@@ -64,6 +69,12 @@ void fill(const TestDb& db)
              QStringLiteral("insert into \"JobPost\" values (1, 'Директор')"),
              QStringLiteral("insert into JORNAL (TABLE_NAME, UPDATES_DATE, UPDATES_TIME) values "
                             "('MAIN', date '2026-12-01', time '10:00:00')")});
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QMap<QString, QStringList> dumpOf(const QString& name, const QString& user, const QString& password)
@@ -146,6 +157,9 @@ private slots:
     void programFailuresKeepDataAndReconnect_data();
     void programFailuresKeepDataAndReconnect();
     void restoreReplacesAnUnusedDatabase();
+    void cutBackupIsRefused_data();
+    void cutBackupIsRefused();
+    void failedBackupKeepsTheEarlierFile();
     void programThroughTheServer();
 
 private:
@@ -279,6 +293,7 @@ void TestService::programFailuresKeepDataAndReconnect_data()
 {
     QTest::addColumn<QString>("what");
     QTest::newRow("backup into a missing folder") << "backup-missing-folder";
+    QTest::newRow("backup over the database itself") << "backup-over-database";
     QTest::newRow("not a backup over a database") << "junk-over-database";
     QTest::newRow("restore onto the program's own database") << "own-database";
     QTest::newRow("restore onto a database another copy has open") << "in-use";
@@ -297,6 +312,8 @@ void TestService::programFailuresKeepDataAndReconnect()
     try {
         if (what == "backup-missing-folder") {
             dm->BackupDatabase(f.full, f.file("no/b.gbk"), {});
+        } else if (what == "backup-over-database") {
+            dm->BackupDatabase(f.full, f.full, {});
         } else if (what == "junk-over-database") {
             dm->RestoreDatabase(f.junk, f.empty, {});
         } else if (what == "own-database") {
@@ -334,6 +351,90 @@ void TestService::restoreReplacesAnUnusedDatabase()
     QCOMPARE(contactCount(f.file("new.gdb")), 300);
     QCOMPARE(contactCount(old), 300);
     QVERIFY(!QFileInfo::exists(old + QStringLiteral(".restoring")));
+}
+
+void TestService::cutBackupIsRefused_data()
+{
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<bool>("overDatabase");
+    QTest::newRow("60 % over a database") << 0.6 << true;
+    QTest::newRow("60 % as a new database") << 0.6 << false;
+    QTest::newRow("all but the last pages over a database") << 0.95 << true;
+    QTest::newRow("the first pages as a new database") << 0.1 << false;
+}
+
+void TestService::cutBackupIsRefused()
+{
+    QFETCH(double, kept);
+    QFETCH(bool, overDatabase);
+    MemoryCredentialStore store;
+    ScriptedPrompts prompts;
+    Fresh f(*full_, *empty_);
+    auto dm = programOn(f.empty);
+    const QString backup = f.file("b.gbk");
+    dm->BackupDatabase(f.full, backup, {});
+    QFile file(backup);
+    QVERIFY(file.resize(qint64(double(file.size()) * kept)));
+    const QString target = overDatabase ? f.file("old.gdb") : f.file("new.gdb");
+    if (overDatabase)
+        QVERIFY(QFile::copy(f.full, target));
+    const QByteArray before = contents(target);
+
+    try {
+        dm->RestoreDatabase(backup, target, {});
+        QFAIL("a cut backup was restored");
+    } catch (const dac::DbError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("damaged")), qPrintable(e.text()));
+    }
+    QVERIFY(dm->IBPhones.connected());
+    dm->IBPhones.close();
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral(".restoring")));
+    if (overDatabase) {
+        QCOMPARE(contents(target), before);
+        QCOMPARE(contactCount(target), 300);
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+}
+
+void TestService::failedBackupKeepsTheEarlierFile()
+{
+#ifdef Q_OS_UNIX
+    MemoryCredentialStore store;
+    ScriptedPrompts prompts;
+    Fresh f(*full_, *empty_);
+    auto dm = programOn(f.full);
+    const QString backup = f.file("b.gbk");
+    dm->BackupDatabase(f.full, backup, {});
+    const QByteArray earlier = contents(backup);
+    QVERIFY(earlier.size() > 16384);
+
+    // The engine runs in this process: a limit on the size of the files it
+    // writes stops the next backup halfway through writing. Another copy of
+    // the program keeps the engine's files for the database as they are.
+    auto otherCopy = programOn(f.full);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(earlier.size() / 2);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        dm->BackupDatabase(f.full, backup, {});
+    } catch (const dac::DbError&) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(failed);
+    QCOMPARE(contents(backup), earlier);
+    QVERIFY(!QFileInfo::exists(backup + QStringLiteral(".part")));
+    QVERIFY(dm->IBPhones.connected());
+#else
+    QSKIP("needs a limit on the size of written files");
+#endif
 }
 
 void TestService::programThroughTheServer()

@@ -2,10 +2,17 @@
 
 #include "data/Settings.h"
 #include "dataaccess/Connection.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/Transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -19,6 +26,46 @@ QString normalised(const QString& path, bool onServer)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+std::filesystem::path fsPath(const QString& name)
+{
+    return std::filesystem::path(name.toStdU16String());
+}
+
+// Whether the host of `server` ("host:", "host/port:") is this computer.
+bool isThisComputer(QString host)
+{
+    host = host.trimmed();
+    if (host.endsWith(QLatin1Char(':')))
+        host.chop(1);
+    if (const int port = host.indexOf(QLatin1Char('/')); port >= 0)
+        host.truncate(port);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    host = host.toLower();
+    static const QRegularExpression loopback(QStringLiteral("^127(\\.\\d{1,3}){3}$"));
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") ||
+           loopback.match(host).hasMatch() || host == QSysInfo::machineHostName().toLower();
+}
+
+// An identifier as a quoted SQL name.
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+dac::DbError damagedBackup(const QString& backupFile, const QString& why, const QString& outcome)
+{
+    return dac::DbError(QStringLiteral("The backup file %1 is damaged or incomplete: %2.\n%3")
+                            .arg(backupFile, why, outcome));
+}
+
+// The closing line of a refusal that left the database `database` alone.
+QString kept(const QString& database)
+{
+    return QStringLiteral("The old database %1 was kept as it was.").arg(database);
 }
 
 // Keeps the running flag set while a service runs.
@@ -74,13 +121,57 @@ void Maintenance::backup(const QString& database, const QString& backupFile,
         ServiceGuard guard(running);
         connection_.close();
         try {
-            dac::Service::runBackup(settings_.server, settings_.user, settings_.servicePassword(),
-                                    {database, backupFile, true}, output);
+            writeBackup(database, backupFile, output);
         } catch (const dac::DbError& e) {
             failure = e;
         }
     }
     reconnectAfterService(failure);
+}
+
+bool Maintenance::filesAreHere() const
+{
+    return settings_.server.isEmpty() || isThisComputer(settings_.server);
+}
+
+void Maintenance::writeBackup(const QString& database, const QString& backupFile,
+                              const dac::Service::Output& output)
+{
+    const auto run = [&](const QString& file) {
+        dac::Service::runBackup(settings_.server, settings_.user, settings_.servicePassword(),
+                                {database, file, true}, output);
+    };
+    const bool here = filesAreHere();
+    // The service would write over the database it reads.
+    if (normalised(backupFile, !here) == normalised(database, !here))
+        throw dac::DbError(
+            QStringLiteral("The backup file %1 is the database itself.").arg(backupFile));
+    if (!here) {
+        // The service manager cannot rename a file: the server writes the
+        // backup under its name.
+        run(backupFile);
+        return;
+    }
+    // The service writes over the file it is given from the first page on: it
+    // writes beside it, and the backup takes the name once the service ended well.
+    const QString part = backupFile + QStringLiteral(".part");
+    QFile::remove(part); // left by a backup that was cut short
+    try {
+        run(part);
+    } catch (const dac::DbError&) {
+        QFile::remove(part);
+        throw;
+    }
+    std::error_code error;
+    std::filesystem::rename(fsPath(part), fsPath(backupFile), error);
+    if (error) {
+        QFile::remove(part);
+        QString text = QStringLiteral("The backup could not be saved as %1: %2.")
+                           .arg(backupFile, QString::fromLocal8Bit(error.message()));
+        if (QFileInfo::exists(backupFile))
+            text += QStringLiteral("\nThe earlier file %1 was kept as it was.").arg(backupFile);
+        throw dac::DbError(text);
+    }
 }
 
 void Maintenance::restore(const QString& backupFile, const QString& database,
@@ -111,7 +202,20 @@ void Maintenance::restoreKeepingTheOld(const QString& backupFile, const QString&
     r.backupFile = backupFile;
     r.database = database;
     if (!databaseExists(database)) {
-        dac::Service::runRestore(settings_.server, settings_.user, password, r, output);
+        // What a failed restore created is removed: nothing was there before.
+        QString problem;
+        try {
+            problem = restoreChecked(r, password, output);
+        } catch (const dac::DbError&) {
+            removeDatabase(database, password);
+            throw;
+        }
+        if (!problem.isEmpty()) {
+            removeDatabase(database, password);
+            throw damagedBackup(
+                backupFile, problem,
+                QStringLiteral("Nothing was restored: %1 was not created.").arg(database));
+        }
         return;
     }
     // The server drops the database it replaces before it reads the backup:
@@ -120,6 +224,81 @@ void Maintenance::restoreKeepingTheOld(const QString& backupFile, const QString&
         replaceHere(r, password, output);
     else
         replaceOnServer(r, password, output);
+}
+
+QString Maintenance::restoreChecked(const dac::Service::Restore& r, const QString& password,
+                                    const dac::Service::Output& output)
+{
+    // A backup file cut short restores up to where it ends and the service
+    // ends without an error, leaving a database with part of the rows: only
+    // the output tells, by the closing lines it lacks.
+    dac::RestoreOutput log;
+    dac::Service::Restore verbose = r;
+    verbose.verbose = true;
+    dac::Service::runRestore(settings_.server, settings_.user, password, verbose,
+                             [&](const QString& line) {
+                                 log.take(line);
+                                 if (output)
+                                     output(line);
+                             });
+    if (!log.reachedEnd())
+        return QStringLiteral("the restore stopped before the end of the backup");
+    return missingRows(r.database, password, log);
+}
+
+QString Maintenance::missingRows(const QString& name, const QString& password,
+                                 const dac::RestoreOutput& log) const
+{
+    dac::Connection c;
+    c.databaseName = settings_.server + name;
+    c.params = QStringList{QStringLiteral("user_name=") + settings_.user,
+                           QStringLiteral("password=") + password};
+    c.open();
+    QString problem;
+    {
+        dac::Transaction tr(&c, {QStringLiteral("concurrency"), QStringLiteral("read")},
+                            dac::Transaction::EndAction::Rollback);
+        dac::Query tables;
+        tables.setTransaction(&tr);
+        tables.sql = QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where "
+                                    "coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null and "
+                                    "RDB$EXTERNAL_FILE is null");
+        tables.open();
+        tables.fetchAll();
+        QMap<QString, qint64> unseen = log.rows();
+        for (int i = 0; i < tables.recordCount() && problem.isEmpty(); ++i) {
+            const QString table = tables.valueAt(i, 0).toString();
+            dac::Query count;
+            count.setTransaction(&tr);
+            count.sql = QStringLiteral("select count(*) from %1").arg(quotedName(table));
+            count.open();
+            const qint64 held = count.valueAt(0, 0).toLongLong();
+            const qint64 restored = unseen.take(table); // 0 for a table without rows
+            if (held != restored)
+                problem = QStringLiteral("the table %1 holds %2 rows where the backup holds %3")
+                              .arg(table)
+                              .arg(held)
+                              .arg(restored);
+        }
+        if (problem.isEmpty() && !unseen.isEmpty())
+            problem = QStringLiteral("the table %1 is missing").arg(unseen.firstKey());
+        tr.rollback();
+    }
+    c.close();
+    return problem;
+}
+
+void Maintenance::removeDatabase(const QString& name, const QString& password) const
+{
+    if (settings_.server.isEmpty()) {
+        QFile::remove(name);
+        return;
+    }
+    try {
+        dropDatabase(name, password);
+    } catch (const dac::DbError&) {
+        // Nothing was created, or it cannot be opened: nothing to remove.
+    }
 }
 
 void Maintenance::dropDatabase(const QString& name, const QString& password) const
@@ -138,11 +317,16 @@ void Maintenance::replaceHere(dac::Service::Restore r, const QString& password,
     const QString database = r.database;
     r.database = database + QStringLiteral(".restoring");
     QFile::remove(r.database); // a leftover of an earlier, broken run
+    QString problem;
     try {
-        dac::Service::runRestore(settings_.server, settings_.user, password, r, output);
-    } catch (const dac::DbError&) {
+        problem = restoreChecked(r, password, output);
+    } catch (const dac::DbError& e) {
         QFile::remove(r.database);
-        throw;
+        throw dac::DbError(e.text() + QLatin1Char('\n') + kept(database), e.codes());
+    }
+    if (!problem.isEmpty()) {
+        QFile::remove(r.database);
+        throw damagedBackup(r.backupFile, problem, kept(database));
     }
     try {
         dropDatabase(database, password); // fails while anybody has it open
@@ -168,19 +352,21 @@ void Maintenance::replaceOnServer(dac::Service::Restore r, const QString& passwo
     const QString database = r.database;
     const QString probe = database + QStringLiteral(".restoring");
     r.database = probe;
+    QString problem;
     try {
-        dac::Service::runRestore(settings_.server, settings_.user, password, r, output);
-    } catch (const dac::DbError&) {
-        try {
-            dropDatabase(probe, password);
-        } catch (const dac::DbError&) {
-        }
-        throw;
+        problem = restoreChecked(r, password, output);
+    } catch (const dac::DbError& e) {
+        removeDatabase(probe, password);
+        throw dac::DbError(e.text() + QLatin1Char('\n') + kept(database), e.codes());
+    }
+    if (!problem.isEmpty()) {
+        removeDatabase(probe, password);
+        throw damagedBackup(r.backupFile, problem, kept(database));
     }
     r.database = database;
     r.replace = true;
     try {
-        dac::Service::runRestore(settings_.server, settings_.user, password, r, output);
+        problem = restoreChecked(r, password, output);
     } catch (const dac::DbError& e) {
         // Should the server have dropped the old database and then failed,
         // the whole copy beside it is all there is: it stays.
@@ -194,6 +380,10 @@ void Maintenance::replaceOnServer(dac::Service::Restore r, const QString& passwo
         }
         throw;
     }
+    if (!problem.isEmpty())
+        // The file changed since it restored whole: the copy beside stays.
+        throw damagedBackup(r.backupFile, problem,
+                            QStringLiteral("The restored database is kept as %1.").arg(probe));
     dropDatabase(probe, password);
 }
 

@@ -29,10 +29,15 @@ public:
     Maintenance(const Maintenance&) = delete;
     Maintenance& operator=(const Maintenance&) = delete;
 
+    // The backup is written beside `backupFile` and takes its name only once
+    // whole, so that a failed or interrupted backup leaves an earlier one as
+    // it was. A server elsewhere writes `backupFile` itself.
     void backup(const QString& database, const QString& backupFile,
                 const dac::Service::Output& output);
     // An existing database is replaced only when the backup restored in full
-    // and nothing else has the database open; until then it stays as it was.
+    // (to its end, every table holding the rows the restore reports) and
+    // nothing else has the database open; until then it stays as it was. A
+    // new database restored from a damaged backup is removed again.
     void restore(const QString& backupFile, const QString& database,
                  const dac::Service::Output& output);
     // Whether the database this program works with stores Unicode text (an
@@ -53,6 +58,10 @@ public:
     bool databaseExists(const QString& database) const;
 
 private:
+    // Whether the server's files are this computer's: no server, or one here.
+    bool filesAreHere() const;
+    void writeBackup(const QString& database, const QString& backupFile,
+                     const dac::Service::Output& output);
     void restoreKeepingTheOld(const QString& backupFile, const QString& database,
                               const dac::Service::Output& output);
     // The old database on this computer goes once the backup restored beside it.
@@ -61,6 +70,15 @@ private:
     // On a server the backup is restored again over the old database once known whole.
     void replaceOnServer(dac::Service::Restore r, const QString& password,
                          const dac::Service::Output& output);
+    // Runs the restore `r` and checks the database it made: empty when it is
+    // whole, else what is wrong with it. A failure of the service is thrown.
+    QString restoreChecked(const dac::Service::Restore& r, const QString& password,
+                           const dac::Service::Output& output);
+    // Why the restored database `name` is not whole, or empty when it is.
+    QString missingRows(const QString& name, const QString& password,
+                        const dac::RestoreOutput& log) const;
+    // Removes what a failed restore left of the database `name`.
+    void removeDatabase(const QString& name, const QString& password) const;
     void dropDatabase(const QString& name, const QString& password) const;
     // Connects after a service; a failure of the service wins over one of the
     // reconnection, whose text is added.

@@ -3,6 +3,7 @@
 #include "dataaccess/FbApi.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -216,6 +217,25 @@ void Service::runRestore(const QString& server, const QString& user, const QStri
     s.startRestore(r);
     s.waitForEnd(output);
     s.detach();
+}
+
+void RestoreOutput::take(const QString& line)
+{
+    // The lines of gbak, each behind "gbak:" as the service passes them on.
+    static const QRegularExpression tableData(
+        QStringLiteral("^(?:gbak:)?\\s*restoring data for table (.+?)\\s*$"));
+    static const QRegularExpression restored(
+        QStringLiteral("^(?:gbak:)?\\s*(\\d+) records restored\\s*$"));
+    if (const auto m = tableData.match(line); m.hasMatch()) {
+        table_ = m.captured(1);
+        rows_.insert(table_, 0);
+    } else if (const auto n = restored.match(line); n.hasMatch()) {
+        // Counted every 10,000 rows and once more at the table's end.
+        if (!table_.isEmpty())
+            rows_.insert(table_, n.captured(1).toLongLong());
+    } else if (line.contains(QLatin1String("finishing, closing, and going home"))) {
+        reachedEnd_ = true;
+    }
 }
 
 } // namespace dac

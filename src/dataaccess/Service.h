@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,28 @@ private:
     void start(const QByteArray& spb);
 
     Firebird::IService* service_ = nullptr;
+};
+
+// What the verbose output of a restore tells of it, read line by line: the
+// rows restored into each table, and whether the restore read the backup to
+// its end. A backup file cut short restores up to where it ends, and the
+// service then ends without an error (the engine asks for the backup's next
+// volume on its own console); only the missing closing lines tell. A table
+// without rows in the backup is not named in the output.
+class RestoreOutput
+{
+public:
+    void take(const QString& line);
+
+    // The closing lines appeared.
+    bool reachedEnd() const { return reachedEnd_; }
+    // The rows restored into each table named in the output.
+    const QMap<QString, qint64>& rows() const { return rows_; }
+
+private:
+    QString table_;
+    QMap<QString, qint64> rows_;
+    bool reachedEnd_ = false;
 };
 
 } // namespace dac
