@@ -13,6 +13,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Language");
 const QString kKey = QStringLiteral("Autoloadlng");
+Language shownLanguage = Language::Russian;
 
 } // namespace
 
@@ -42,6 +43,16 @@ bool storeLanguage(const QString& settingsFile, Language language)
 {
     IniFile ini(settingsFile);
     return ini.writeString(kSection, kKey, languageInfo(language).storedValue);
+}
+
+Language interfaceLanguage()
+{
+    return shownLanguage;
+}
+
+void setInterfaceLanguage(Language language)
+{
+    shownLanguage = language;
 }
 
 const QStringList& translatedWindowNames()
