@@ -69,7 +69,8 @@ bool textFromElsewhere(QObject* c, const QString& window)
     static const QStringList names{
         "FormMain.StatusPanel0", "FormMain.StatusPanel1", "FormMain.StatusPanel2",
         "FormMain.StatusPanel3", "FormAbout.Version",     "FormMessage.lbTask",
-        "FormMessage.lbDate",    "FormMessage.lbTime",    "FormMessage.lbDesc"};
+        "FormMessage.lbDate",    "FormMessage.lbTime",    "FormMessage.lbDesc",
+        "FormMain.LatinLetters"}; // the alphabet it offers; its hint from the messages
     auto* button = qobject_cast<QToolButton*>(c);
     return c->property("dataField").isValid() || names.contains(window + '.' + c->objectName()) ||
            qobject_cast<TDBNavigator*>(c->parent()) || (button && button->defaultAction()) ||
