@@ -20,9 +20,10 @@ public:
 // The letter bar: "ВСЁ" and the letter buttons in one exclusive group, then
 // the update buttons. Two alphabets share the bar, one shown at a time: the
 // Cyrillic letters, and the Latin A-Z (with Ä, Ö, Ü in German); a toggle
-// button beside "ВСЁ" shows the other. The language decides which comes first. Buttons are as wide
-// as their captions; what does not fit the window's width folds onto a further row. The user can
-// collapse it to a small tab and expand it.
+// button beside "ВСЁ" shows the other. The language decides which comes
+// first. Buttons are as wide as their captions; what does not fit the
+// window's width folds onto a further row. The user can collapse it to a
+// small tab and expand it.
 class TLetterBar : public QWidget
 {
     Q_OBJECT
