@@ -9,10 +9,13 @@
 #include "comm/servis.h"
 #include "comm/setphone.h"
 #include "dataaccess/Query.h"
+#include "lang/Language.h"
+#include "lang/Texts.h"
 #include "main/Main.h"
 #include "ui/DBControls.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
+#include "ui/DateInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -62,6 +66,11 @@ private slots:
     void everyBoxAndPictureButtonIsNamed();
     void languageProbe_data();
     void languageProbe();
+    void dateForms_data();
+    void dateForms();
+    void birthdayFollowsTheLanguage_data();
+    void birthdayFollowsTheLanguage();
+    void unreadBirthdayIsKeptAndNotSaved();
 
 private:
     template <typename T> T* box(const char* name) const
@@ -657,6 +666,180 @@ void TestCard::languageProbe()
     QFETCH(int, id);
     QCOMPARE(servis::LangIdOf(language, QLocale::AnyTerritory), id);
     QCOMPARE(servis::LangIdOf(language, QLocale::AnyTerritory) == 1049, id == 1049);
+}
+
+void TestCard::dateForms_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // invalid: refused
+    const int ru = int(Language::Russian), de = int(Language::German), en = int(Language::English);
+    const QDate birthday(1985, 12, 20), none;
+    struct Case
+    {
+        int language;
+        const char* text;
+        QDate date;
+    };
+    const Case cases[] = {
+        {ru, "20.12.1985", birthday},
+        {ru, "20.12.85", birthday},
+        {ru, "20121985", birthday},
+        {ru, "201285", birthday},
+        {ru, "3.1.1990", QDate(1990, 1, 3)},
+        {ru, " 03.01.05 ", QDate(2005, 1, 3)},
+        {ru, "1.1.26", QDate(2026, 1, 1)}, // not after the reference year 2026
+        {ru, "1.1.27", QDate(1927, 1, 1)},
+        {ru, "20-12-1985", birthday},
+        {ru, "1985-12-20", birthday},
+        {ru, "12/20/1985", none},
+        {ru, "31.02.1990", none},
+        {ru, "20.12.198", none},
+        {ru, "20.12-1985", none},
+        {ru, "2012198", none},
+        {ru, "20 декабря 1985", none},
+        {ru, "1985-20-12", none},
+        {de, "3.1.1990", QDate(1990, 1, 3)},
+        {de, "20121985", birthday},
+        {de, "20.12.85", birthday},
+        {de, "1985-12-20", birthday},
+        {de, "12/20/1985", none},
+        {en, "12/20/1985", birthday},
+        {en, "12/20/85", birthday},
+        {en, "3/1/1990", QDate(1990, 3, 1)},
+        {en, "12201985", birthday},
+        {en, "1985-12-20", birthday},
+        {en, "20.12.1985", none},
+        {en, "20/12/1985", none},
+        {en, "", none},
+        {en, "yesterday", none},
+    };
+    const char* names[] = {"en", "ru", "de"};
+    for (const Case& c : cases)
+        QTest::addRow("%s %s", names[c.language], c.text)
+            << c.language << QString::fromUtf8(c.text) << c.date;
+}
+
+void TestCard::dateForms()
+{
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(DateInput::parse(text, DateInput::orderOf(Language(language)), 2026), date);
+}
+
+void TestCard::birthdayFollowsTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Russian ddmmyyyy")
+        << int(Language::Russian) << "20121985" << QStringLiteral("дд.мм.гггг") << "20.12.1985";
+    QTest::newRow("German d.m.yy") << int(Language::German) << "20.12.85"
+                                   << "TT.MM.JJJJ"
+                                   << "20.12.1985";
+    QTest::newRow("English m/d/yyyy") << int(Language::English) << "12/20/1985"
+                                      << "mm/dd/yyyy"
+                                      << "12/20/1985";
+    QTest::newRow("English ISO") << int(Language::English) << "1985-12-20"
+                                 << "mm/dd/yyyy"
+                                 << "12/20/1985";
+}
+
+void TestCard::birthdayFollowsTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, shown);
+    // The shipped language file, as the main window applies it.
+    const QString file = languageInfo(Language(language)).languageFile;
+    QVERIFY(
+        QFile::copy(QStringLiteral(TELVARI_PROGRAM_DIR) + '/' + file, db_->folder() + '/' + file));
+    LangFile = OpenLanguageFile(file);
+    setInterfaceLanguage(Language(language));
+    const auto restore = qScopeGuard([] {
+        LangFile = nullptr;
+        setInterfaceLanguage(Language::Russian);
+    });
+    card_->show();
+    auto* edit = card_->findChild<QLineEdit*>("DBDateEdit1Edit");
+    // Its page is brought forward.
+    auto* tabs = card_->findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(edit))
+            tabs->setCurrentIndex(i);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->placeholderText(), placeholder);
+    type(edit, typed);
+    emit edit->editingFinished(); // the box is left
+    QCOMPARE(edit->text(), shown);
+    QVERIFY(!box<TDBDateEdit>("DBDateEdit1")->marked());
+    child<QPushButton>(card_, "BitBtn1")->click();
+    QVERIFY2(prompts_->messages.empty(), qPrintable(prompts_->texts().join('\n')));
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrUpdate);
+    q.sql = QStringLiteral("select BITHDAY from MAIN where NUM_MAIN = 1");
+    q.open();
+    QCOMPARE(q.field(0)->value().toDate(), QDate(1985, 12, 20));
+}
+
+void TestCard::unreadBirthdayIsKeptAndNotSaved()
+{
+    card_->show();
+    auto* date = box<TDBDateEdit>("DBDateEdit2");
+    const QDate stored(1980, 5, 1);
+    // A date read from the first part of the text does not stay behind.
+    type(date->edit(), "20.12.85");
+    QCOMPARE(dm_->TabMain.fieldByName("BITHDAY")->value().toDate(), QDate(1985, 12, 20));
+    type(date->edit(), "20.12.85x");
+    QCOMPARE(dm_->TabMain.fieldByName("BITHDAY")->value().toDate(), stored);
+    type(date->edit(), "12/20/1985"); // English form while Russian is chosen
+    emit date->edit()->editingFinished();
+    // Kept, marked, and the box says which form it expects.
+    QCOMPARE(date->text(), QStringLiteral("12/20/1985"));
+    QVERIFY(date->marked());
+    QVERIFY(date->edit()->palette().color(QPalette::Base) !=
+            card_->palette().color(QPalette::Base));
+    QVERIFY2(date->edit()->toolTip().contains(QStringLiteral("дд.мм.гггг")),
+             qPrintable(date->edit()->toolTip()));
+    // Typing elsewhere on the card leaves it as typed.
+    type(box<TDBEdit>("DBEdit33"), "Павел");
+    QCOMPARE(date->text(), QStringLiteral("12/20/1985"));
+
+    // OK refuses to save, says why and shows the box, from another page too.
+    auto* tabs = card_->findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (!tabs->widget(i)->isAncestorOf(date)) {
+            tabs->setCurrentIndex(i);
+            break;
+        }
+    QVERIFY(!date->isVisible());
+    child<QPushButton>(card_, "BitBtn1")->click();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QVERIFY(prompts_->messages[0].text.contains("12/20/1985"));
+    QVERIFY(card_->isVisible());
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Edit);
+    QVERIFY(date->isVisible());
+    QCOMPARE(card_->focusWidget(), date->edit());
+    QCOMPARE(dm_->TabMain.fieldByName("BITHDAY")->value().toDate(), stored);
+
+    // Corrected, it is read and saved.
+    type(date->edit(), "20.12.1985");
+    emit date->edit()->editingFinished();
+    QVERIFY(!date->marked());
+    child<QPushButton>(card_, "BitBtn1")->click();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+    QCOMPARE(dm_->TabMain.state(), dac::Dataset::State::Browse);
+    QCOMPARE(dm_->TabMain.fieldByName("BITHDAY")->value().toDate(), QDate(1985, 12, 20));
+    QCOMPARE(fieldText("FIRST_NAME"), QStringLiteral("Павел"));
+
+    // Cancel drops unread text with the rest of the edit.
+    type(date->edit(), "когда-то");
+    child<QPushButton>(card_, "BitBtn2")->click();
+    QCOMPARE(date->text(), QStringLiteral("20.12.1985"));
+    QVERIFY(!date->marked());
 }
 
 QTEST_MAIN(TestCard)

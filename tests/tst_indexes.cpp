@@ -243,6 +243,11 @@ void TestIndexes::sortsAndFiltersReadIndexes_data()
         QTest::newRow(name + " group")
             << order << QStringLiteral("GR_NUM=3") << QStringList{sortIndex, "IDX_MAIN_GR_NUM"};
     }
+    // The Latin letters of the letter bar, umlauts too, read the same indexes.
+    for (const char* latin : {"S", "Ü"})
+        QTest::addRow("FAM letter %s", latin)
+            << QStringLiteral("FAM") << SearchConditions::letterCondition(QString::fromUtf8(latin))
+            << QStringList{"IDX_MAIN_FAM"} + letterIndexes;
 }
 
 void TestIndexes::sortsAndFiltersReadIndexes()

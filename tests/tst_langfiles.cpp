@@ -67,11 +67,14 @@ QString hintOf(QObject* c)
 bool textFromElsewhere(QObject* c, const QString& window)
 {
     static const QStringList names{
-        "FormMain.StatusPanel0",  "FormMain.StatusPanel1",  "FormMain.StatusPanel2",
-        "FormMain.StatusPanel3",  "FormAbout.Version",      "FormAbout.Licence",
-        "FormAbout.SettingsFile", "FormAbout.DatabaseFile", "FormMain.FilterLabel",
-        "FormMain.FilterShowAll", "FormMessage.lbTask",     "FormMessage.lbDate",
-        "FormMessage.lbTime",     "FormMessage.lbDesc"};
+        "FormMain.StatusPanel0",  "FormMain.StatusPanel1",
+        "FormMain.StatusPanel2",  "FormMain.StatusPanel3",
+        "FormAbout.Version",      "FormAbout.Licence",
+        "FormAbout.SettingsFile", "FormAbout.DatabaseFile",
+        "FormMain.FilterLabel",   "FormMain.FilterShowAll",
+        "FormMessage.lbTask",     "FormMessage.lbDate",
+        "FormMessage.lbTime",     "FormMessage.lbDesc",
+        "FormMain.LatinLetters"}; // the alphabet it offers; its hint from the messages
     auto* button = qobject_cast<QToolButton*>(c);
     return c->property("dataField").isValid() || names.contains(window + '.' + c->objectName()) ||
            qobject_cast<TDBNavigator*>(c->parent()) || (button && button->defaultAction()) ||

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
+#include "lang/Language.h"
 #include "lang/Texts.h"
 #include "main/About.h"
 #include "main/Main.h"
@@ -15,11 +16,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -54,6 +57,8 @@ private slots:
     void everyBarFitsTheScreenWidth_data();
     void everyBarFitsTheScreenWidth();
     void letterButtonsAccessibleActionsSearch();
+    void letterBarShowsTheLanguagesAlphabet_data();
+    void letterBarShowsTheLanguagesAlphabet();
     void keysReachTheirCommands_data();
     void keysReachTheirCommands();
     void menusHaveDistinctAltLetters();
@@ -485,6 +490,65 @@ void TestMainWindow::letterButtonsAccessibleActionsSearch()
         dm_->TabMain.fetchAll();
         QCOMPARE(dm_->TabMain.recordCount(), expected[i]);
     }
+}
+
+void TestMainWindow::letterBarShowsTheLanguagesAlphabet_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("latinFirst");
+    QTest::addColumn<bool>("umlauts");
+    QTest::addColumn<QString>("toggleName");
+    QTest::newRow("Russian") << int(Language::Russian) << false << false
+                             << QStringLiteral("Латинские буквы");
+    QTest::newRow("English") << int(Language::English) << true << false << "Latin letters";
+    QTest::newRow("German") << int(Language::German) << true << true << "Lateinische Buchstaben";
+}
+
+void TestMainWindow::letterBarShowsTheLanguagesAlphabet()
+{
+    QFETCH(int, language);
+    QFETCH(bool, latinFirst);
+    QFETCH(bool, umlauts);
+    QFETCH(QString, toggleName);
+    const QString file = languageInfo(Language(language)).languageFile;
+    QVERIFY(
+        QFile::copy(QStringLiteral(TELVARI_PROGRAM_DIR) + '/' + file, db_->folder() + '/' + file));
+    openWindow();
+    const auto restore = qScopeGuard([] {
+        LangFile = nullptr;
+        setInterfaceLanguage(Language::Russian);
+    });
+    w_->applyLanguage(Language(language));
+    settle();
+    auto* toggle = child<QToolButton>(w_, "LatinLetters");
+    QCOMPARE(toggle->accessibleName(), toggleName);
+    QVERIFY(!toggle->toolTip().isEmpty());
+    auto shown = [this](const char* name) { return child<QToolButton>(w_, name)->isVisible(); };
+    // The language's alphabet first, the other one click away, and back.
+    bool latin = latinFirst;
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(toggle->isChecked(), latin);
+        QVERIFY(shown("ToolButtonAll") && shown("LatinLetters"));
+        QCOMPARE(shown("ToolButton96"), !latin);
+        QCOMPARE(shown("ToolButton126"), !latin);
+        QCOMPARE(shown("LatinLetterA"), latin);
+        QCOMPARE(shown("LatinLetterZ"), latin);
+        for (const char* name : {"LatinLetterAE", "LatinLetterOE", "LatinLetterUE"})
+            QCOMPARE(shown(name), latin && umlauts);
+        toggle->click();
+        latin = !latin;
+    }
+    // Each Latin letter is named by its letter.
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (QChar c : letters) {
+        auto* b = child<QToolButton>(w_, QStringLiteral("LatinLetter") + c);
+        QCOMPARE(b->text(), QString(c));
+        QCOMPARE(b->accessibleName(), QString(c));
+    }
+    const QPair<const char*, QString> umlautNames[] = {
+        {"LatinLetterAE", "Ä"}, {"LatinLetterOE", "Ö"}, {"LatinLetterUE", "Ü"}};
+    for (const auto& [name, letter] : umlautNames)
+        QCOMPARE(child<QToolButton>(w_, name)->accessibleName(), letter);
 }
 
 void TestMainWindow::keysReachTheirCommands_data()

@@ -3,6 +3,8 @@
 #include "Fixture.h"
 #include "Widgets.h"
 #include "dataaccess/Reader.h"
+#include "lang/Language.h"
+#include "lang/Texts.h"
 #include "main/Main.h"
 #include "search/SSearch2.h"
 #include "search/Search2.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -27,6 +30,8 @@ private slots:
     void letterListsOrganisationOrSurname();
     void allKeepsTheSortAndDropsTheGroup();
     void letterCaptionWithAQuoteStaysALiteral();
+    void latinLettersFindLatinNames_data();
+    void latinLettersFindLatinNames();
     void addTakesTheTreesGroup();
     void deleteAsksAndDelAsksNot();
     void showAllKeepsTheLetterDown();
@@ -136,6 +141,44 @@ void TestRecords::letterCaptionWithAQuoteStaysALiteral()
     QVERIFY(dm_->TabMain.active());
     QCOMPARE(surnames(), QStringList{});
     QVERIFY(dm_->TabMain.filter().contains("Like '''%'"));
+}
+
+void TestRecords::latinLettersFindLatinNames_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("found");
+    const int en = int(Language::English), de = int(Language::German);
+    // Organisation or surname, either case; Ü is not U.
+    QTest::newRow("S") << en << "LatinLetterS" << QStringList{"O'Brien", "Smith"};
+    QTest::newRow("P") << en << "LatinLetterP" << QStringList{"Percent"};
+    QTest::newRow("Ü") << de << "LatinLetterUE" << QStringList{"Übel", "übermut"};
+    QTest::newRow("Ä") << de << "LatinLetterAE" << QStringList{"Zander"};
+    QTest::newRow("Ö") << de << "LatinLetterOE" << QStringList{};
+    QTest::newRow("U") << de << "LatinLetterU" << QStringList{"Ulm"};
+}
+
+void TestRecords::latinLettersFindLatinNames()
+{
+    QFETCH(int, language);
+    QFETCH(QString, button);
+    QFETCH(QStringList, found);
+    QStringList rows;
+    for (const char* row : {"(7, 'Smith', NULL)", "(8, 'Übel', NULL)", "(9, 'übermut', NULL)",
+                            "(10, 'Zander', 'ärzte ohne Grenzen')", "(11, 'Ulm', NULL)"})
+        rows << QStringLiteral("insert into MAIN (NUM_MAIN, FAM, JOB_ORG) values ") +
+                    QString::fromUtf8(row);
+    db_->exec(rows);
+    const auto restore = qScopeGuard([] {
+        LangFile = nullptr;
+        setInterfaceLanguage(Language::Russian);
+    });
+    w_->applyLanguage(Language(language));
+    QTRY_VERIFY(!dac::Reader::of(dm_->TabMain)->busy());
+    auto* b = child<QToolButton>(w_, button);
+    QVERIFY(!b->isHidden());
+    b->click();
+    QCOMPARE(surnames(), found);
 }
 
 void TestRecords::addTakesTheTreesGroup()

@@ -14,6 +14,7 @@
 #include "ui/DBControls.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
+#include "ui/Icons.h"
 #include "ui/IniLang.h"
 #include "ui/PickListDelegate.h"
 
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -57,6 +59,10 @@ private slots:
     void deleteAsksFirst();
     void dateFilterReplaces();
     void pickLists();
+    void numberCellsRefuseLetters_data();
+    void numberCellsRefuseLetters();
+    void numberBoxesRefuseLetters();
+    void commandPicturesAreTheMainWindows();
     void menuCommands();
     void creationOrder();
     void everyBoxIsNamed();
@@ -470,7 +476,7 @@ void TestScheduler::pickLists()
         qobject_cast<PickListDelegate*>(child<TDBGridEh>(scheduler_, "DBGridEh1")->itemDelegate());
     QVERIFY(d);
     QStringList hours, minutes;
-    for (int h = 1; h <= 24; ++h)
+    for (int h = 0; h <= 23; ++h)
         hours << QString::number(h);
     for (int m = 0; m <= 55; m += 5)
         minutes << QString::number(m);
@@ -491,6 +497,94 @@ void TestScheduler::pickLists()
     d->setModelData(box, child<TDBGridEh>(scheduler_, "DBGridEh1")->model(), cell);
     QCOMPARE(dm_->TabScheduler.fieldByName("ContactMin")->asInteger(), 7);
     dm_->TabScheduler.cancel();
+}
+
+void TestScheduler::numberCellsRefuseLetters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("letter in the hour") << "ContactHour"
+                                        << "a" << 9;
+    QTest::newRow("letter in the minute") << "ContactMin"
+                                          << "x" << 30;
+    QTest::newRow("hour past the day") << "ContactHour"
+                                       << "24" << 2;
+    QTest::newRow("minute past the hour") << "ContactMin"
+                                          << "60" << 6;
+    QTest::newRow("negative hour") << "ContactHour"
+                                   << "-1" << 1;
+    QTest::newRow("letter in the lead days") << "NotyfiBehindDays"
+                                             << "z" << 2;
+    QTest::newRow("letter in the lead minutes") << "NotyfiBehindMin"
+                                                << "q" << 4;
+    QTest::newRow("a valid hour") << "ContactHour"
+                                  << "17" << 17;
+}
+
+void TestScheduler::numberCellsRefuseLetters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    addTask(1, "2026-03-10", "9", "30", "2", "3", "4");
+    scheduler_->show();
+    auto* grid = child<TDBGridEh>(scheduler_, "DBGridEh1");
+    QTRY_VERIFY(dm_->TabScheduler.active() && dm_->TabScheduler.recordCount() == 1);
+    // Typed into the cell as a user does: the cell emptied, the keys, Enter.
+    const QModelIndex cell = grid->model()->index(0, grid->columnOf(field));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QWidget* editor = grid->indexWidget(cell);
+    auto* box = qobject_cast<QComboBox*>(editor);
+    auto* line = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+    // Enter: the cell takes the editor's value.
+    emit grid->itemDelegate()->commitData(editor);
+    emit grid->itemDelegate()->closeEditor(editor);
+    QVERIFY2(prompts_->messages.empty(), qPrintable(prompts_->texts().join('\n')));
+    dac::Table& t = dm_->TabScheduler;
+    if (t.editing())
+        t.post();
+    QVERIFY2(prompts_->messages.empty(), qPrintable(prompts_->texts().join('\n')));
+    QCOMPARE(t.fieldByName(field)->asInteger(), stored);
+    QCOMPARE(storedTasks(), 1);
+    scheduler_->hide();
+}
+
+void TestScheduler::numberBoxesRefuseLetters()
+{
+    addTask(1, "2026-03-10", "9", "30");
+    dm_->TabScheduler.open();
+    FormSchedulerEdit->show();
+    for (const char* name : {"DBEdit3", "DBEdit4", "DBEdit2", "DBEdit5", "DBEdit6"}) {
+        auto* box = child<TDBEdit>(FormSchedulerEdit, name);
+        const QString before = box->text();
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "a");
+        QCOMPARE(box->text(), before);
+        QTest::keyClicks(box, "99999"); // never more than a clock or the column holds
+        const int typed = box->text().toInt();
+        QVERIFY2(typed <= (QByteArray(name) == "DBEdit2" ? 32767 : 59), name);
+    }
+    FormSchedulerEdit->hide();
+}
+
+void TestScheduler::commandPicturesAreTheMainWindows()
+{
+    auto image = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    const QPair<const char*, const char*> pictures[] = {
+        {"acSchedulerAdd", "document-new"}, {"acSchedulerEdit", "document-edit"},
+        {"acDelete", "edit-delete"},        {"acFind", "edit-find"},
+        {"acPrint", "document-print"},      {"acToExcel", "x-office-spreadsheet"}};
+    for (const auto& [action, icon] : pictures) {
+        const QIcon shown = child<QAction>(scheduler_, action)->icon();
+        QVERIFY2(!shown.isNull(), action);
+        QVERIFY2(image(shown) == image(Icons::themed(QString::fromLatin1(icon))), action);
+    }
 }
 
 void TestScheduler::menuCommands()

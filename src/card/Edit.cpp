@@ -298,7 +298,10 @@ void TFormEdit::save()
 {
     // A failed save is shown; the card closes and the row stays in edit state.
     // A lost connection is the exception: the card stays open with its text,
-    // and once the database answers again OK saves it.
+    // and once the database answers again OK saves it. A birthday that is no
+    // date keeps the card open: neither a wrong nor an empty date is saved.
+    if (refuseUnreadDate(this))
+        return;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (dm_.connectionLost() && !dm_.restoreConnection())

@@ -17,6 +17,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Language");
 const QString kKey = QStringLiteral("Autoloadlng");
+Language shownLanguage = Language::Russian;
 
 } // namespace
 
@@ -72,6 +73,16 @@ Language desktopLanguage(const QLocale& locale)
     default:
         return Language::English;
     }
+}
+
+Language interfaceLanguage()
+{
+    return shownLanguage;
+}
+
+void setInterfaceLanguage(Language language)
+{
+    shownLanguage = language;
 }
 
 const QStringList& translatedWindowNames()

@@ -47,3 +47,8 @@ const QStringList& translatedWindowNames();
 // Qt's own dialogs (file dialogs, message-box buttons, print preview) follow
 // the language: its installed Qt translations replace the previous ones.
 void loadQtTranslations(Language language);
+
+// The language the windows show now: the one last applied, Russian until then.
+// Date boxes and the letter bar follow it.
+Language interfaceLanguage();
+void setInterfaceLanguage(Language language);

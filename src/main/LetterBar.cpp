@@ -1,5 +1,6 @@
 #include "main/LetterBar.h"
 
+#include "lang/Texts.h"
 #include "ui/FlowLayout.h"
 
 #include <QAccessible>
@@ -103,6 +104,12 @@ TLetterBar::TLetterBar(QWidget* parent) : QWidget(parent)
                            QStringLiteral("ВСЁ"));
     letterGroup->addButton(allButton);
     flow->addWidget(allButton);
+    alphabetToggle = textButton(new QToolButton(content_), QStringLiteral("LatinLetters"),
+                                QStringLiteral("A–Z"));
+    alphabetToggle->setCheckable(true);
+    flow->addWidget(alphabetToggle);
+    connect(alphabetToggle, &QToolButton::clicked, this,
+            [this](bool latin) { setShowsLatin(latin); });
     const QString letters = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЫЭЮЯ");
     for (int i = 0; i < letters.size(); ++i) {
         QToolButton* b = textButton(new TLetterButton(content_),
@@ -111,6 +118,26 @@ TLetterBar::TLetterBar(QWidget* parent) : QWidget(parent)
         letterGroup->addButton(b);
         flow->addWidget(b);
     }
+    // The Latin letters, shown instead of the Cyrillic ones when chosen.
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString letter(QLatin1Char{c});
+        latinButtons << textButton(new TLetterButton(content_),
+                                   QStringLiteral("LatinLetter") + letter, letter);
+    }
+    const QPair<const char*, QChar> umlauts[] = {
+        {"AE", QChar(0x00C4)}, {"OE", QChar(0x00D6)}, {"UE", QChar(0x00DC)}};
+    for (const auto& [suffix, letter] : umlauts)
+        umlautButtons << textButton(new TLetterButton(content_),
+                                    QStringLiteral("LatinLetter") + QLatin1String(suffix),
+                                    QString(letter));
+    for (QToolButton* b : latinButtons + umlautButtons) {
+        b->setAccessibleName(b->text());
+        b->hide();
+        letterGroup->addButton(b);
+        flow->addWidget(b);
+    }
+    setLanguage(Language::Russian);
+
     updateButton = textButton(new QToolButton(content_), QStringLiteral("tlButtonUpdates"),
                               QStringLiteral("Update"));
     updateButton->setEnabled(false);
@@ -152,9 +179,32 @@ void TLetterBar::setUpdatesWaiting(bool waiting)
 
 QList<QWidget*> TLetterBar::tabChain() const
 {
-    QList<QWidget*> chain{allButton};
-    for (QToolButton* b : letterButtons)
+    QList<QWidget*> chain{allButton, alphabetToggle};
+    for (QToolButton* b : letterButtons + latinButtons + umlautButtons)
         chain << b;
     chain << updateButton << updateAllButton;
     return chain;
+}
+
+void TLetterBar::setLanguage(Language language)
+{
+    language_ = language;
+    alphabetToggle->setToolTip(GetMiscText(QStringLiteral("M1784"), QStringLiteral("M1784")));
+    alphabetToggle->setAccessibleName(
+        GetMiscText(QStringLiteral("M1783"), QStringLiteral("M1783")));
+    setShowsLatin(language != Language::Russian);
+}
+
+void TLetterBar::setShowsLatin(bool latin)
+{
+    showsLatin_ = latin;
+    alphabetToggle->setChecked(latin);
+    // The caption names the alphabet a click brings.
+    alphabetToggle->setText(latin ? QStringLiteral("А–Я") : QStringLiteral("A–Z"));
+    for (QToolButton* b : letterButtons)
+        b->setVisible(!latin);
+    for (QToolButton* b : latinButtons)
+        b->setVisible(latin);
+    for (QToolButton* b : umlautButtons)
+        b->setVisible(latin && language_ == Language::German);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/Language.h"
+
 #include <QToolButton>
 #include <QWidget>
 
@@ -16,8 +18,11 @@ public:
 };
 
 // The letter bar: "ВСЁ" and the letter buttons in one exclusive group, then
-// the update buttons. Buttons are as wide as their captions; what does not fit
-// the window's width folds onto a further row. The user can collapse it to a
+// the update buttons. Two alphabets share the bar, one shown at a time: the
+// Cyrillic letters, and the Latin A-Z (with Ä, Ö, Ü in German); a toggle
+// button beside "ВСЁ" shows the other. The language decides which comes
+// first. Buttons are as wide as their captions; what does not fit the
+// window's width folds onto a further row. The user can collapse it to a
 // small tab and expand it.
 class TLetterBar : public QWidget
 {
@@ -37,6 +42,12 @@ public:
     // Every button in the order the keyboard visits them.
     QList<QWidget*> tabChain() const;
 
+    // Shows the language's alphabet (Latin for English and German) and its
+    // texts; the other alphabet stays a click away.
+    void setLanguage(Language language);
+    bool showsLatin() const { return showsLatin_; }
+    void setShowsLatin(bool latin);
+
 signals:
     // "ВСЁ" or a letter was clicked.
     void letterClicked();
@@ -47,10 +58,15 @@ signals:
 private:
     QToolButton* allButton;            // ToolButtonAll
     QList<QToolButton*> letterButtons; // ToolButton96 .. ToolButton126
+    QToolButton* alphabetToggle;       // LatinLetters
+    QList<QToolButton*> latinButtons;  // LatinLetterA .. LatinLetterZ
+    QList<QToolButton*> umlautButtons; // LatinLetterAE, LatinLetterOE, LatinLetterUE
     QToolButton* updateButton;         // tlButtonUpdates
     QToolButton* updateAllButton;      // tlButtonUpdateAll
     QButtonGroup* letterGroup;
     QWidget* content_;
     QToolButton* toggle_;
     bool maximized_ = true;
+    bool showsLatin_ = false;
+    Language language_ = Language::Russian;
 };

@@ -6,6 +6,7 @@
 #include "data/DMUnit.h"
 #include "dataaccess/DbError.h"
 #include "lang/Language.h"
+#include "main/LetterBar.h"
 #include "platform/AppInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
@@ -45,6 +46,8 @@ bool TFormMain::applyLanguage(Language language)
 {
     const LanguageInfo& info = languageInfo(language);
     LangFile = OpenLanguageFile(info.languageFile);
+    setInterfaceLanguage(language);
+    letterBar->setLanguage(language);
     loadQtTranslations(language);
     translateGridTitles(info.gridCode);
     translateNavigators();

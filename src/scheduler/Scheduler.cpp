@@ -18,6 +18,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/FormStorage.h"
 #include "ui/GridLayout.h"
+#include "ui/Icons.h"
 #include "ui/PickListDelegate.h"
 #include "ui/SpeedButton.h"
 #include "ui/TApplication.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,6 +41,7 @@ namespace {
 
 const char* const kGridSection = "TFormScheduler";
 constexpr int kCheckInterval = 60000;
+constexpr int kMaxSmallInt = 32767;
 
 QString gridIni()
 {
@@ -84,20 +85,21 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     resize(430, 417);
 
     // The window's own commands.
-    auto makeAction = [this](const char* name, const QString& caption, QStyle::StandardPixmap pic,
+    // The pictures are the main window's for the same commands.
+    auto makeAction = [this](const char* name, const QString& caption, const char* icon,
                              void (TFormScheduler::*slot)()) {
-        auto* a = new QAction(style()->standardIcon(pic), caption, this);
+        auto* a = new QAction(Icons::themed(QString::fromLatin1(icon)), caption, this);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
-    auto* deleteAction = makeAction("acDelete", QStringLiteral("Удалить"), QStyle::SP_TrashIcon,
+    auto* deleteAction = makeAction("acDelete", QStringLiteral("Удалить"), "edit-delete",
                                     &TFormScheduler::deleteTask);
-    auto* findAction = makeAction("acFind", QStringLiteral("Поиск"),
-                                  QStyle::SP_FileDialogContentsView, &TFormScheduler::findTasks);
-    auto* printAction = makeAction("acPrint", QStringLiteral("Печать"), QStyle::SP_DriveFDIcon,
+    auto* findAction =
+        makeAction("acFind", QStringLiteral("Поиск"), "edit-find", &TFormScheduler::findTasks);
+    auto* printAction = makeAction("acPrint", QStringLiteral("Печать"), "document-print",
                                    &TFormScheduler::printTasks);
-    auto* excelAction = makeAction("acToExcel", QStringLiteral("Excel"), QStyle::SP_FileIcon,
+    auto* excelAction = makeAction("acToExcel", QStringLiteral("Excel"), "x-office-spreadsheet",
                                    &TFormScheduler::exportTasks);
 
     // The command bar: six large buttons and the date picker below them.
@@ -118,11 +120,11 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
         x += 64;
         return b;
     };
-    auto* addTask = new QAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
+    auto* addTask = new QAction(Icons::themed(QStringLiteral("document-new")),
                                 QStringLiteral("Добавить"), this);
     addTask->setObjectName(QStringLiteral("acSchedulerAdd"));
     connect(addTask, &QAction::triggered, this, [this] { SchedulerAddExecute(dm_.tasks()); });
-    auto* editTask = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+    auto* editTask = new QAction(Icons::themed(QStringLiteral("document-edit")),
                                  QStringLiteral("Редактировать"), this);
     editTask->setObjectName(QStringLiteral("acSchedulerEdit"));
     connect(editTask, &QAction::triggered, this, [this] { SchedulerEditExecute(dm_.tasks()); });
@@ -145,9 +147,23 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     taskGrid->setEditable(true);
     // A double click opens the task editor; typing or F2 edits the cell.
     taskGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // The hour and minute cells take only the hours and minutes of a clock
+    // (a reminder compares them with the current time), the lead days only
+    // what the column holds.
     auto* pickLists = new PickListDelegate(taskGrid);
-    pickLists->setPickList(1, numbers(1, 24, 1));
+    pickLists->setPickList(1, numbers(0, 23, 1));
     pickLists->setPickList(2, numbers(0, 55, 5));
+    const struct
+    {
+        const char* field;
+        int minimum, maximum;
+    } ranges[] = {{"ContactHour", 0, 23},
+                  {"ContactMin", 0, 59},
+                  {"NotyfiBehindDays", 0, kMaxSmallInt},
+                  {"NotyfiBehindHours", 0, 23},
+                  {"NotyfiBehindMin", 0, 59}};
+    for (const auto& r : ranges)
+        pickLists->setRange(taskGrid->columnOf(QString::fromLatin1(r.field)), r.minimum, r.maximum);
     taskGrid->setItemDelegate(pickLists);
 
     // The bottom strip.

@@ -6,6 +6,8 @@
 #include "ui/DBControls.h"
 #include "ui/DBNavigator.h"
 #include "ui/FormHelpers.h"
+#include "ui/Icons.h"
+#include "ui/PickListDelegate.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,7 +55,7 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
     picturePanel->setFixedSize(95, 304);
     auto* picture = new QLabel(picturePanel);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    picture->setPixmap(Icons::themed(QStringLiteral("document-edit")).pixmap(32, 32));
     picture->setGeometry((95 - 32) / 2, 16, 32, 32);
 
     auto* focusOnClick = new LabelClickFocus(this);
@@ -86,6 +87,14 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
         new TDBEdit(QStringLiteral("DBEdit5"), src, QStringLiteral("NotyfiBehindHours"), 0, this);
     auto* leadMinutesBox =
         new TDBEdit(QStringLiteral("DBEdit6"), src, QStringLiteral("NotyfiBehindMin"), 0, this);
+    // The number boxes take only what a clock and the columns hold.
+    const QPair<TDBEdit*, int> numberBoxes[] = {{hourBox, 23},
+                                                {minuteBox, 59},
+                                                {leadDaysBox, 32767},
+                                                {leadHoursBox, 23},
+                                                {leadMinutesBox, 59}};
+    for (const auto& [box, maximum] : numberBoxes)
+        box->setValidator(new NumberRangeValidator(0, maximum, box));
     auto* descriptionBox =
         new TDBMemo(QStringLiteral("DBMemo1"), src, QStringLiteral("ContactDesc"), this);
     descriptionBox->setFixedSize(185, 35);
@@ -166,6 +175,8 @@ void TFormSchedulerEdit::keyPressEvent(QKeyEvent* event)
 
 void TFormSchedulerEdit::saveAndClose()
 {
+    if (refuseUnreadDate(this))
+        return;
     postPendingTask(tasks_);
     accept();
 }

@@ -3,19 +3,24 @@
 #include "dataaccess/DataSource.h"
 #include "dataaccess/Dataset.h"
 #include "dataaccess/DbError.h"
+#include "lang/Language.h"
+#include "lang/Texts.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "ui/DatasetModel.h"
+#include "ui/DateInput.h"
 
 #include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
 
 namespace {
 const char* const kTagProperty = "communicationTag";
-const QString kDatePicture = QStringLiteral("dd.MM.yyyy");
 // The button beside a box, laid out in one row with it; the box takes the focus.
 QToolButton* sideButton(QWidget* owner, QWidget* box, const QString& text, const QString& hint)
 {
@@ -128,6 +133,18 @@ void FieldLink::userChanged(const QVariant& value)
     writing_ = false;
 }
 
+void FieldLink::startEdit()
+{
+    dac::Dataset* ds = dataset();
+    if (!ds || !field() || ds->recNo() < 0 || ds->editing())
+        return;
+    try {
+        ds->edit();
+    } catch (const dac::DbError& e) {
+        Prompt::error(e.text());
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 TDBEdit::TDBEdit(const QString& name, dac::DataSource* source, const QString& field, int tag,
@@ -187,26 +204,21 @@ TDBDateEdit::TDBDateEdit(const QString& name, dac::DataSource* source, const QSt
     setObjectName(name);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(name + QStringLiteral("Edit"));
-    edit_->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     button_ = sideButton(this, edit_, QStringLiteral("▾"), QStringLiteral("Календарь"));
 
-    link_ = new FieldLink(this, source, field, [this](const QVariant& v) {
-        const QString text = v.isNull() ? QString() : v.toDate().toString(kDatePicture);
-        if (edit_->text() != text)
-            edit_->setText(text);
-    });
-    // A date is taken when it is complete; an empty box clears it.
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.trimmed().isEmpty()) {
-            link_->userChanged(QVariant());
-            return;
-        }
-        const QDate d = QDate::fromString(t.trimmed(), kDatePicture);
-        if (d.isValid())
-            link_->userChanged(d);
-    });
-    link_->refresh();
-    connect(edit_, &QLineEdit::editingFinished, link_, &FieldLink::refresh);
+    // Another row, or the edit saved or cancelled, shows the stored value
+    // again; these come before the link's own refresh.
+    if (dac::Dataset* ds = source ? source->dataset() : nullptr) {
+        connect(ds, &dac::Dataset::currentRowChanged, this, [this] { keepTyped_ = false; });
+        connect(ds, &dac::Dataset::stateChanged, this, [this, ds] {
+            if (!ds->editing())
+                keepTyped_ = false;
+        });
+    }
+    link_ = new FieldLink(this, source, field, [this](const QVariant& v) { showValue(v); });
+    applyLanguage();
+    connect(edit_, &QLineEdit::textEdited, this, &TDBDateEdit::typed);
+    connect(edit_, &QLineEdit::editingFinished, this, &TDBDateEdit::left);
 
     auto* menu = new QMenu(this);
     auto* calendar = new QCalendarWidget(menu);
@@ -215,14 +227,121 @@ TDBDateEdit::TDBDateEdit(const QString& name, dac::DataSource* source, const QSt
     holder->setDefaultWidget(calendar);
     menu->addAction(holder);
     connect(button_, &QToolButton::clicked, this, [this, menu, calendar] {
-        const QDate current = QDate::fromString(edit_->text(), kDatePicture);
-        calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+        const QDate current = read(edit_->text());
+        calendar->setSelectedDate(current.isValid() ? current : Clock::today());
         menu->popup(button_->mapToGlobal(QPoint(0, button_->height())));
     });
     connect(calendar, &QCalendarWidget::activated, this, [this, menu](const QDate& d) {
         menu->hide();
         pick(d);
     });
+}
+
+QDate TDBDateEdit::read(const QString& text) const
+{
+    return DateInput::parse(text, DateInput::orderOf(interfaceLanguage()), Clock::today().year());
+}
+
+void TDBDateEdit::showValue(const QVariant& v)
+{
+    if (keepTyped_ && holdsUnreadText())
+        return;
+    keepTyped_ = false;
+    setMarked(false);
+    const QString format = DateInput::displayFormat(DateInput::orderOf(interfaceLanguage()));
+    const QString text = v.isNull() ? QString() : v.toDate().toString(format);
+    if (edit_->text() != text)
+        edit_->setText(text);
+}
+
+void TDBDateEdit::typed(const QString& text)
+{
+    // A date is taken as soon as it reads as one; an empty box clears it.
+    // Other text stays in the box, the row is being edited, and the field
+    // holds what it held before the typing began, not a date read from a
+    // part of the text ("20.12.85" of "20.12.85x").
+    if (!keepTyped_) {
+        const dac::Field* f = link_->field();
+        valueBeforeTyping_ = f && link_->dataset()->recNo() >= 0 ? f->value() : QVariant();
+    }
+    keepTyped_ = true;
+    if (text.trimmed().isEmpty()) {
+        setMarked(false);
+        link_->userChanged(QVariant());
+        return;
+    }
+    const QDate d = read(text);
+    if (d.isValid()) {
+        setMarked(false);
+        link_->userChanged(d);
+    } else if (const dac::Field* f = link_->field(); f && f->value() != valueBeforeTyping_) {
+        link_->userChanged(valueBeforeTyping_);
+    } else {
+        link_->startEdit();
+    }
+}
+
+void TDBDateEdit::left()
+{
+    if (!holdsUnreadText()) {
+        keepTyped_ = false;
+        link_->refresh(); // the date in the language's form
+        return;
+    }
+    setMarked(true);
+    QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), unreadMessage(), edit_);
+}
+
+bool TDBDateEdit::holdsUnreadText() const
+{
+    return !edit_->text().trimmed().isEmpty() && !read(edit_->text()).isValid();
+}
+
+QString TDBDateEdit::unreadMessage() const
+{
+    return GetMiscText(QStringLiteral("M1781"), QStringLiteral("M1781"))
+        .arg(edit_->text().trimmed());
+}
+
+void TDBDateEdit::setMarked(bool on)
+{
+    if (marked_ == on)
+        return;
+    marked_ = on;
+    if (on) {
+        QPalette p = edit_->palette();
+        p.setColor(QPalette::Base, QColor(255, 214, 214));
+        p.setColor(QPalette::Text, QColor(Qt::black));
+        edit_->setPalette(p);
+    } else {
+        edit_->setPalette(QPalette()); // the window's own again
+    }
+    edit_->setToolTip(on ? unreadMessage() : QString());
+    edit_->setAccessibleDescription(on ? unreadMessage() : QString());
+}
+
+void TDBDateEdit::applyLanguage()
+{
+    edit_->setPlaceholderText(GetMiscText(QStringLiteral("дд.мм.гггг"), QStringLiteral("M1780")));
+    if (marked_) {
+        edit_->setToolTip(unreadMessage());
+        edit_->setAccessibleDescription(unreadMessage());
+    }
+    link_->refresh();
+}
+
+void TDBDateEdit::showEvent(QShowEvent* event)
+{
+    // The language may have changed while the window was hidden.
+    applyLanguage();
+    QWidget::showEvent(event);
+}
+
+void TDBDateEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        applyLanguage();
+    QWidget::changeEvent(event);
 }
 
 QString TDBDateEdit::text() const
@@ -232,8 +351,38 @@ QString TDBDateEdit::text() const
 
 void TDBDateEdit::pick(const QDate& date)
 {
-    edit_->setText(date.toString(kDatePicture));
+    keepTyped_ = false;
+    setMarked(false);
+    edit_->setText(
+        date.toString(DateInput::displayFormat(DateInput::orderOf(interfaceLanguage()))));
     link_->userChanged(date);
+}
+
+TDBDateEdit* firstUnreadDate(QWidget* window)
+{
+    for (TDBDateEdit* d : window->findChildren<TDBDateEdit*>())
+        if (d->holdsUnreadText()) {
+            d->setMarked(true);
+            return d;
+        }
+    return nullptr;
+}
+
+bool refuseUnreadDate(QWidget* window)
+{
+    TDBDateEdit* box = firstUnreadDate(window);
+    if (!box)
+        return false;
+    for (QWidget* w = box; w && w != window; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        if (auto* pages = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+            pages && pages->indexOf(w) >= 0)
+            pages->setCurrentWidget(w);
+    }
+    box->edit()->setFocus();
+    Prompt::error(
+        GetMiscText(QStringLiteral("M1782"), QStringLiteral("M1782")).arg(box->text().trimmed()));
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,6 +35,8 @@ public:
     dac::Field* field() const;
     // Puts the user's value into the field.
     void userChanged(const QVariant& value);
+    // Puts a browsed row into edit state, as typing does, without a value.
+    void startEdit();
     void refresh();
 
 private:
@@ -87,7 +89,11 @@ private:
     QToolButton* button_;
 };
 
-// A date box ("dd.MM.yyyy", empty for none) with a calendar button.
+// A date box with a calendar button. It shows dates in the order of the
+// interface language ("dd.MM.yyyy", "MM/dd/yyyy"; empty for none) and reads
+// what is typed in that order or as yyyy-mm-dd (DateInput). Text it cannot
+// read is kept, never dropped: leaving the box marks it and says which form
+// is expected, and the window's OK asks firstUnreadDate() before saving.
 class TDBDateEdit : public QWidget
 {
     Q_OBJECT
@@ -99,14 +105,43 @@ public:
     QString text() const;
     // Sets the date as if picked from the calendar.
     void pick(const QDate& date);
+    // The box holds text that is no date; marked() once it has been shown so.
+    bool holdsUnreadText() const;
+    bool marked() const { return marked_; }
+    // What the user is told about the text in the box: the forms expected.
+    QString unreadMessage() const;
 signals:
     void doubleClicked();
 
+protected:
+    friend TDBDateEdit* firstUnreadDate(QWidget* window);
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    QDate read(const QString& text) const;
+    void showValue(const QVariant& value);
+    void typed(const QString& text);
+    void left();
+    void setMarked(bool on);
+    void applyLanguage();
+
     QLineEdit* edit_;
     QToolButton* button_;
     FieldLink* link_ = nullptr;
+    // The user's text stays while the row is the one being edited.
+    bool keepTyped_ = false;
+    QVariant valueBeforeTyping_;
+    bool marked_ = false;
 };
+
+// The first date box of `window` holding text that is no date, now marked,
+// or nullptr.
+TDBDateEdit* firstUnreadDate(QWidget* window);
+// A window's OK asks this before saving: with a date box holding text that
+// is no date, that box is brought forward and focused, the user is told which
+// form is expected, and the answer is true (nothing may be saved).
+bool refuseUnreadDate(QWidget* window);
 
 class TDBMemo : public QPlainTextEdit
 {
