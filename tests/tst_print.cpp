@@ -1,20 +1,25 @@
 // The printed list of the active grid: rendered to PDF and read back with
-// pdftotext.
+// pdftotext. And the strip a grid shows while it waits for its rows.
 
 #include "Fixture.h"
 #include "Widgets.h"
+#include "dataaccess/Reader.h"
 #include "main/Main.h"
 #include "output/GridPrinter.h"
+#include "ui/BusyPanel.h"
 #include "ui/DBGrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -83,6 +88,11 @@ QString longNote(int count = 43)
     return words.join(' ');
 }
 
+// A condition that takes the server practically forever.
+const QString kEndless =
+    QStringLiteral("(SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D, "
+                   "RDB$FIELDS E) < 0");
+
 QStringList visibleTitles(TDBGridEh* grid)
 {
     QStringList out;
@@ -109,6 +119,7 @@ private slots:
     void everyRowOverAsManyPagesAsItTakes();
     void longValuesWrapWithinThePage();
     void previewOffersFitToPageWidth();
+    void busyStripClearOfTheScrollBar();
 
 private:
     // Prints the active page through the preview; returns the PDF's text.
@@ -307,6 +318,49 @@ void TestPrint::previewOffersFitToPageWidth()
     child<QAction>(w_, "acPrint")->trigger();
     prompts_->onExec = nullptr;
     QCOMPARE(checked, (QList<bool>{true, false}));
+}
+
+void TestPrint::busyStripClearOfTheScrollBar()
+{
+    dac::Query q;
+    q.setTransaction(&dm_->IBTrMain);
+    q.sql = "select NUM_MAIN, FAM, FIRST_NAME, JOB_ORG, NOTES from MAIN";
+    q.open();
+    TDBGridEh grid("GridBusy", &q,
+                   {GridColumn("NUM_MAIN"), GridColumn("FAM"), GridColumn("FIRST_NAME"),
+                    GridColumn("JOB_ORG"), GridColumn("NOTES")});
+    grid.resize(260, 160);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* scroll = grid.horizontalScrollBar();
+    QTRY_VERIFY(scroll->isVisible());
+    TBusyPanel::setTexts("Reading", "Stop reading", "rows read: %1");
+    QToolButton* cancel = grid.busyPanel()->cancelButton();
+    dac::Reader* reader = dac::Reader::of(q);
+    dac::Reader::Request endless;
+    endless.sql = q.sql + " where " + kEndless;
+
+    // Cancelled through the accessibility interface, then with Escape.
+    for (const bool accessible : {true, false}) {
+        reader->start(endless);
+        QVERIFY(reader->busy());
+        QTRY_VERIFY(cancel->isVisible());
+        const QRect button(cancel->mapTo(&grid, QPoint()), cancel->size());
+        const QRect bar(scroll->mapTo(&grid, QPoint()), scroll->size());
+        QVERIFY(grid.viewport()->geometry().contains(button));
+        QVERIFY(!button.intersects(bar));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(cancel);
+        QVERIFY(iface && iface->actionInterface());
+        QCOMPARE(iface->text(QAccessible::Name), QString("Stop reading"));
+        if (accessible)
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        else
+            QTest::keyClick(&grid, Qt::Key_Escape);
+        QVERIFY(!reader->busy());
+        QVERIFY(!cancel->isVisible());
+    }
+    QCOMPARE(q.recordCount(), 2);
+    TBusyPanel::setTexts("Чтение из базы данных…", "Прервать", "прочитано строк: %1");
 }
 
 QTEST_MAIN(TestPrint)
