@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -60,6 +62,82 @@ const Word* find(const std::vector<Word>& words, const QString& text)
     return nullptr;
 }
 
+// A page of a given resolution that keeps what is drawn on it: the pens of
+// the rectangles, and each piece of text with its box (device pixels).
+class Recorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QRectF box;
+        QString text;
+    };
+
+    explicit Recorder(int dpi) : dpi_(dpi) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    std::vector<QPen> rectPens() const { return engine_.rectPens; }
+    std::vector<Text> texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return int(300 * dpi_ / 25.4);
+        case PdmHeight:
+            return int(300 * dpi_ / 25.4);
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 300;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi_;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState& s) override
+        {
+            if (s.state() & QPaintEngine::DirtyPen)
+                pen = s.pen();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawRects(const QRectF*, int) override { rectPens.push_back(pen); }
+        void drawRects(const QRect*, int) override { rectPens.push_back(pen); }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            texts.push_back(
+                {QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()),
+                 item.text()});
+        }
+
+        QPen pen;
+        std::vector<QPen> rectPens;
+        std::vector<Text> texts;
+    };
+    int dpi_;
+    mutable Engine engine_;
+};
+
 } // namespace
 
 class TestLabels : public QObject, public Fixture
@@ -76,6 +154,8 @@ private slots:
     void layoutByStoredLanguage();
     void boxesStandWhereTheLayoutPutsThem_data();
     void boxesStandWhereTheLayoutPutsThem();
+    void frameAndWholeLinesAtAnyResolution_data();
+    void frameAndWholeLinesAtAnyResolution();
 
 private:
     QList<int> markedInDatabase() const;
@@ -308,6 +388,60 @@ void TestLabels::boxesStandWhereTheLayoutPutsThem()
     QCOMPARE(firstPage, layout.perPage());
     QCOMPARE(layout.perPage(), stored == "CU" ? 24 : 12);
     q.close();
+}
+
+void TestLabels::frameAndWholeLinesAtAnyResolution_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("300 dpi, Russian") << 300 << true;
+    QTest::newRow("1200 dpi, Russian") << 1200 << true;
+    QTest::newRow("1200 dpi, other") << 1200 << false;
+}
+
+void TestLabels::frameAndWholeLinesAtAnyResolution()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, russian);
+    const LabelLayout layout = russian ? LabelLayout::russian() : LabelLayout::other();
+    // Every box gets more text than it holds.
+    const QString longText =
+        QString("Длинная строка адреса, которая в рамку не помещается, ").repeated(6);
+    QStringList texts;
+    for (std::size_t b = 0; b < layout.boxes.size(); ++b)
+        texts << longText;
+    Recorder page(dpi);
+    const int index = layout.perPage() - 1;
+    {
+        QPainter painter(&page);
+        layout.paintLabel(painter, index, texts);
+    }
+
+    // The cutting frame: a dotted line about a quarter of a millimetre wide.
+    QCOMPARE(page.rectPens().size(), std::size_t(1));
+    const QPen frame = page.rectPens().front();
+    QCOMPARE(frame.style(), Qt::DotLine);
+    const double widthMm = frame.widthF() * 25.4 / dpi;
+    QVERIFY2(widthMm >= 0.2 && widthMm <= 0.3, qPrintable(QString::number(widthMm)));
+
+    // Each piece of text lies whole inside a box; the last line of each box
+    // ends in an ellipsis.
+    const double scale = dpi / 25.4;
+    const QRectF cell = layout.labelRect(index);
+    const double slack = 0.05 * scale;
+    int elided = 0;
+    for (const Recorder::Text& t : page.texts()) {
+        bool inside = false;
+        for (const LabelLayout::Box& b : layout.boxes) {
+            const QRectF mm = b.rect.translated(cell.topLeft());
+            const QRectF box(mm.x() * scale, mm.y() * scale, mm.width() * scale,
+                             mm.height() * scale);
+            inside = inside || box.adjusted(-slack, -slack, slack, slack).contains(t.box);
+        }
+        QVERIFY2(inside, qPrintable(t.text));
+        elided += t.text.endsWith(QChar(0x2026));
+    }
+    QCOMPARE(elided, int(layout.boxes.size()));
 }
 
 QTEST_MAIN(TestLabels)

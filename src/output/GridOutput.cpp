@@ -5,12 +5,16 @@
 #include "output/GridPrinter.h"
 #include "output/LongWork.h"
 #include "platform/Clock.h"
+#include "platform/IniFile.h"
 #include "platform/Prompt.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace {
 
@@ -43,6 +47,32 @@ void exportTo(TDBGridEh* grid, QWidget* parent, const QString& path, GridExport:
                  Prompt::Icon::Information);
 }
 
+const QString kPrintSection = QStringLiteral("Print");
+const QString kFitKey = QStringLiteral("FitPageWidth");
+
+QString settingsFile()
+{
+    return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
+}
+
+// The user's last choice of "fit to page width"; Auto until there is one.
+GridPrinter::Fit storedFit()
+{
+    const IniFile ini(settingsFile());
+    const QString value = ini.readString(kPrintSection, kFitKey, QString());
+    if (value.isEmpty())
+        return GridPrinter::Fit::Auto;
+    return ini.readBool(kPrintSection, kFitKey, true) ? GridPrinter::Fit::PageWidth
+                                                      : GridPrinter::Fit::Natural;
+}
+
+void storeFit(bool fit)
+{
+    IniFile ini(settingsFile());
+    if (!ini.writeBool(kPrintSection, kFitKey, fit))
+        IniFile::reportWriteFailure(ini);
+}
+
 } // namespace
 
 namespace GridOutput {
@@ -60,13 +90,37 @@ void printPreview(TDBGridEh* grid, QWidget* parent)
 
     GridPrinter list(grid);
     list.setFooterText(GridPrinter::dateTimeLine(Clock::now()));
+    list.setFit(storedFit());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
+
+    // "Fit to page width" on the preview's tool bar: it shows whether the list
+    // was fitted, and a change is kept as the user's choice.
+    auto* fit = new QAction(
+        GetMiscText(QStringLiteral("По ширине страницы"), QStringLiteral("M1880")), &dialog);
+    fit->setObjectName(QStringLiteral("FitPageWidth"));
+    fit->setCheckable(true);
+    fit->setToolTip(
+        GetMiscText(QStringLiteral("Уместить столбцы в ширину страницы"), QStringLiteral("M1881")));
+    if (auto* bar = dialog.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        bar->addAction(fit);
+    } else {
+        dialog.addAction(fit);
+    }
+    QObject::connect(fit, &QAction::toggled, &dialog, [&list, &dialog](bool on) {
+        list.setFit(on ? GridPrinter::Fit::PageWidth : GridPrinter::Fit::Natural);
+        storeFit(on);
+        if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+            view->updatePreview();
+    });
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&list, parent](QPrinter* p) {
+                     [&list, fit, parent](QPrinter* p) {
                          LongWork work(parent, GetMiscText(QStringLiteral("Подготовлено строк: %1"),
                                                            QStringLiteral("M1102")));
                          list.print(p, [&work](int n) { return work.step(n); });
+                         const QSignalBlocker quiet(fit);
+                         fit->setChecked(list.fitted());
                      });
     Prompt::exec(&dialog);
     pageLayout = printer.pageLayout();

@@ -2,8 +2,11 @@
 
 #include "dataaccess/Dataset.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
+#include <QTextLayout>
 
 LabelLayout LabelLayout::russian()
 {
@@ -51,23 +54,72 @@ void LabelLayout::setUp(QPrinter* printer) const
                                        QPageLayout::Millimeter));
 }
 
-void LabelLayout::paint(QPrinter* printer, dac::Dataset& labels) const
+QPen LabelLayout::framePen(double dotsPerInch)
 {
-    QPainter painter;
-    if (!painter.begin(printer))
-        return;
+    return QPen(Qt::black, 0.25 * dotsPerInch / 25.4, Qt::DotLine);
+}
+
+void LabelLayout::paintLabel(QPainter& painter, int indexOnPage, const QStringList& texts) const
+{
     // Millimetres from the paper's top left corner (the printer prints the
     // full page) to device pixels.
-    const double scale = printer->resolution() / 25.4;
+    const double dpi = painter.device()->logicalDpiX();
+    const double scale = dpi / 25.4;
     auto device = [scale](const QRectF& mm) {
         return QRectF(mm.x() * scale, mm.y() * scale, mm.width() * scale, mm.height() * scale);
     };
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(10);
-    painter.setFont(QFont(font, printer));
-    QPen frame(Qt::black, 0, Qt::DotLine);
+    font = QFont(font, painter.device());
+    const QFontMetricsF fm(font, painter.device());
 
+    const QRectF cell = labelRect(indexOnPage);
+    painter.setPen(framePen(dpi));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(device(cell));
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    for (std::size_t b = 0; b < boxes.size() && b < std::size_t(texts.size()); ++b) {
+        const QRectF box = device(boxes[b].rect.translated(cell.topLeft()));
+        QString text = texts[int(b)];
+        text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, font, painter.device());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(box.width());
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        // Only whole lines; the last that fits ends in an ellipsis when more follows.
+        int whole = 0;
+        while (whole < layout.lineCount() &&
+               layout.lineAt(whole).rect().bottom() <= box.height() + 0.01)
+            ++whole;
+        for (int i = 0; i < whole; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (i == whole - 1 && whole < layout.lineCount()) {
+                const QString rest = text.mid(line.textStart()).simplified();
+                painter.drawText(QPointF(box.left(), box.top() + line.y() + line.ascent()),
+                                 fm.elidedText(rest, Qt::ElideRight, box.width()));
+            } else {
+                line.draw(&painter, box.topLeft());
+            }
+        }
+    }
+}
+
+void LabelLayout::paint(QPrinter* printer, dac::Dataset& labels) const
+{
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
     std::vector<int> fields;
     for (const Box& b : boxes)
         fields.push_back(labels.active() ? labels.fieldByName(b.field)->index() : -1);
@@ -76,16 +128,9 @@ void LabelLayout::paint(QPrinter* printer, dac::Dataset& labels) const
             break;
         if (i > 0 && i % perPage() == 0)
             printer->newPage();
-        const QRectF cell = labelRect(i % perPage());
-        painter.setClipping(false);
-        painter.setPen(frame);
-        painter.drawRect(device(cell));
-        painter.setPen(Qt::black);
-        for (std::size_t b = 0; b < boxes.size(); ++b) {
-            const QRectF box = device(boxes[b].rect.translated(cell.topLeft()));
-            painter.setClipRect(box);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             labels.valueAt(i, fields[b]).toString());
-        }
+        QStringList texts;
+        for (const int field : fields)
+            texts << labels.valueAt(i, field).toString();
+        paintLabel(painter, i % perPage(), texts);
     }
 }

@@ -2,8 +2,10 @@
 
 #include "dataaccess/Reader.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -41,6 +43,8 @@ TBusyPanel::TBusyPanel(QWidget* host) : QFrame(host)
     bar_->setTextVisible(false);
     bar_->setMaximumWidth(120);
     label_ = new QLabel(this);
+    // A narrow grid shortens the text, never the button.
+    label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cancel_ = new QToolButton(this);
     cancel_->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
     cancel_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -62,6 +66,8 @@ TBusyPanel::TBusyPanel(QWidget* host) : QFrame(host)
         raise();
     });
     host->installEventFilter(this);
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(host))
+        view->viewport()->installEventFilter(this);
     hide();
     panels() << this;
     connect(this, &QObject::destroyed, [this] { panels().removeAll(this); });
@@ -93,6 +99,7 @@ void TBusyPanel::applyTexts()
     cancel_->setText(texts().cancel);
     cancel_->setToolTip(texts().cancel);
     cancel_->setAccessibleName(texts().cancel);
+    cancel_->setAccessibleDescription(texts().reading);
     bar_->setAccessibleName(texts().reading);
     showProgress(rows_);
 }
@@ -120,18 +127,39 @@ void TBusyPanel::showProgress(int rows)
         place();
 }
 
-void TBusyPanel::place()
+QRect TBusyPanel::contentArea() const
 {
     const QWidget* host = parentWidget();
+    if (const auto* view = qobject_cast<const QAbstractScrollArea*>(host))
+        return view->viewport()->geometry();
+    return host->rect();
+}
+
+void TBusyPanel::place()
+{
+    // At the foot of the rows, clear of the scroll bars and the headers.
+    const QRect area = contentArea();
     const QSize hint = sizeHint();
-    const int width = qMin(host->width(), qMax(hint.width(), host->width() / 2));
-    setGeometry((host->width() - width) / 2, host->height() - hint.height() - 4, width,
-                hint.height());
+    const int width = qMin(area.width(), qMax(hint.width(), area.width() / 2));
+    const int height = qMin(area.height(), hint.height());
+    const int gap = qMin(4, area.height() - height);
+    setGeometry(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height - gap, width,
+                height);
 }
 
 bool TBusyPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+    // The host or its viewport (which a scroll bar coming or going resizes).
+    if (event->type() == QEvent::Resize && isVisible())
         place();
+    // Escape in the grid cancels the reading the strip shows.
+    if (watched == parentWidget() && isVisible() && reader_ &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            reader_->cancel();
+        return true;
+    }
     return QFrame::eventFilter(watched, event);
 }

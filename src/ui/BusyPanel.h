@@ -12,10 +12,10 @@ namespace dac {
 class Reader;
 }
 
-// A strip over the foot of a grid while its dataset is being read away from
-// the window's thread: a running bar, what is going on (with the rows read so
-// far), and a button that cancels the reading. It shows only when the reading
-// lasts more than a moment.
+// A strip at the foot of a grid's rows, above its scroll bar, while its dataset
+// is being read away from the window's thread: a running bar, what is going on
+// (with the rows read so far), and a button that cancels the reading (so does
+// Escape in the grid). It shows only when the reading lasts more than a moment.
 class TBusyPanel : public QFrame
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ private:
     void showProgress(int rows);
     void applyTexts();
     void place();
+    // Where the host shows its content, in its own coordinates.
+    QRect contentArea() const;
 
     QPointer<dac::Reader> reader_;
     QList<QMetaObject::Connection> connections_;
