@@ -21,11 +21,6 @@
 
 namespace {
 
-QString settingsFile()
-{
-    return AppInfo::programFolder() + QStringLiteral("Phones.ini");
-}
-
 // The program's windows with this name, the main window's own dialogs included.
 QList<QWidget*> windowsNamed(const QString& name)
 {
@@ -69,14 +64,15 @@ bool TFormMain::applyLanguage(Language language)
 
 void TFormMain::applyStoredLanguage()
 {
-    if (const std::optional<Language> stored = storedLanguage(settingsFile()))
+    if (const std::optional<Language> stored = storedLanguage())
         applyLanguage(*stored);
 }
 
 void TFormMain::chooseLanguage(Language language)
 {
-    if (applyLanguage(language) && !storeLanguage(settingsFile(), language))
-        Prompt::error(IniFile(settingsFile()).errorString());
+    // A choice that cannot be stored is reported with its file and reason.
+    if (applyLanguage(language))
+        storeLanguage(language);
 }
 
 void TFormMain::translateGridTitles(const QString& code)

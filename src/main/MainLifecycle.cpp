@@ -88,7 +88,7 @@ void TFormMain::firstShow()
     applyStoredLanguage();
     // The first run offers the choice of language.
     if (FormLanguageChoice &&
-        !storedLanguage(AppInfo::programFolder() + QStringLiteral("Phones.ini"))) {
+        !storedLanguage()) {
         connect(FormLanguageChoice, &TFormLanguageChoice::languageChosen, this,
                 &TFormMain::chooseLanguage, Qt::UniqueConnection);
         Prompt::exec(FormLanguageChoice);

@@ -4,6 +4,7 @@
 #include "output/GridExport.h"
 #include "output/GridPrinter.h"
 #include "output/LongWork.h"
+#include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
@@ -50,15 +51,10 @@ void exportTo(TDBGridEh* grid, QWidget* parent, const QString& path, GridExport:
 const QString kPrintSection = QStringLiteral("Print");
 const QString kFitKey = QStringLiteral("FitPageWidth");
 
-QString settingsFile()
-{
-    return AppInfo::settingsFolder() + QStringLiteral("Phones.ini");
-}
-
 // The user's last choice of "fit to page width"; Auto until there is one.
 GridPrinter::Fit storedFit()
 {
-    const IniFile ini(settingsFile());
+    const IniFile ini(AppInfo::settingsFile());
     const QString value = ini.readString(kPrintSection, kFitKey, QString());
     if (value.isEmpty())
         return GridPrinter::Fit::Auto;
@@ -68,7 +64,7 @@ GridPrinter::Fit storedFit()
 
 void storeFit(bool fit)
 {
-    IniFile ini(settingsFile());
+    IniFile ini(AppInfo::settingsFile());
     if (!ini.writeBool(kPrintSection, kFitKey, fit))
         IniFile::reportWriteFailure(ini);
 }

@@ -45,7 +45,7 @@ constexpr int kMaxSmallInt = 32767;
 
 QString gridIni()
 {
-    return AppInfo::programFolder() + QStringLiteral("Grid.ini");
+    return AppInfo::settingsFolder() + QStringLiteral("Grid.ini");
 }
 
 QVector<GridColumn> taskColumns()
