@@ -4,8 +4,8 @@
 #  1. `cmake --install` into a scratch prefix lays out bin/ and share/telvari/
 #     with a valid desktop entry, icon, AppStream metadata and licence;
 #  2. a user who is not root, with an empty home, starts the installed copy:
-#     it keeps running, and its settings, database and lock folder appear in
-#     that user's XDG folders, the database readable through them;
+#     it keeps running, and its settings and database (with its lock folder
+#     beside it) appear in that user's XDG folders, the database readable;
 #  3. the package built by CPack holds those files and declares its needs.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -58,10 +58,10 @@ config="$home/.config/telvari"
 data="$home/.local/share/telvari"
 [ -f "$config/Phones.ini" ] || fail "no Phones.ini in $config"
 [ -s "$data/db/phones.gdb" ] || fail "no database in $data"
-[ -d "$data/firebird-lock" ] || fail "no lock folder in $data"
+[ -d "$data/db/.phones.gdb.lock" ] || fail "no lock folder beside the database in $data/db"
 count="$(echo 'select count(*) from GROUPS;' |
     "${as_user[@]}" "${run_env[@]}" "FIREBIRD=$prefix/share/telvari/firebird" \
-        "FIREBIRD_LOCK=$data/firebird-lock" isql-fb -q -user SYSDBA "$data/db/phones.gdb" |
+        "FIREBIRD_LOCK=$data/db/.phones.gdb.lock" isql-fb -q -user SYSDBA "$data/db/phones.gdb" |
     tr -dc '0-9')"
 [ -n "$count" ] && [ "$count" -gt 0 ] || fail "the user's database has no groups"
 

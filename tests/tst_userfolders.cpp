@@ -3,10 +3,12 @@
 
 #include "Fakes.h"
 #include "data/DMUnit.h"
+#include "data/Settings.h"
 #include "data/UserFiles.h"
 #include "lang/Language.h"
 #include "platform/AppInfo.h"
 #include "platform/FileFolders.h"
+#include "platform/FirebirdSetup.h"
 #include "platform/IniFile.h"
 #include "ui/FormStorage.h"
 
@@ -32,6 +34,7 @@ private slots:
     void fileDialogsOpenWhereTheUserKeepsFiles_data();
     void fileDialogsOpenWhereTheUserKeepsFiles();
     void fileDialogsRememberTheLastFolder();
+    void bothLayoutsLockAFileBesideIt();
 
 private:
     std::unique_ptr<QTemporaryDir> program_, home_;
@@ -233,6 +236,30 @@ void TestUserFolders::fileDialogsRememberTheLastFolder()
     QFile f(program_->filePath("Phones.ini"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), shipped);
+}
+
+void TestUserFolders::bothLayoutsLockAFileBesideIt()
+{
+    // A portable and an installed copy set to one database file, however
+    // its path is spelt, give the engine the same lock folder beside it.
+    const QString shared = home_->filePath("office/phones.gdb");
+    QVERIFY(QDir().mkpath(home_->filePath("office")));
+    const QString lock =
+        QFileInfo(home_->filePath("office")).canonicalFilePath() + "/.phones.gdb.lock";
+    AppInfo::setProgramFolder(program_->path());
+    QVERIFY(
+        IniFile(AppInfo::settingsFolder() + "Phones.ini").writeString("DataBase", "db", shared));
+    QCOMPARE(FirebirdSetup::lockFolderBeside(Settings::embeddedDatabase()), lock);
+    AppInfo::setProgramFolder(program_->path(), true);
+    QVERIFY(QDir().mkpath(AppInfo::settingsFolder()));
+    QVERIFY(IniFile(AppInfo::settingsFolder() + "Phones.ini")
+                .writeString("DataBase", "db", home_->filePath("office/../office/phones.gdb")));
+    QCOMPARE(FirebirdSetup::lockFolderBeside(Settings::embeddedDatabase()), lock);
+
+    // A server serves the database: the engine of this program opens none.
+    QVERIFY(IniFile(AppInfo::settingsFolder() + "Phones.ini")
+                .writeString("DataBase", "Server", "fileserver:"));
+    QCOMPARE(Settings::embeddedDatabase(), QString());
 }
 
 QTEST_MAIN(TestUserFolders)

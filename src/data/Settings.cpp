@@ -31,6 +31,18 @@ QString Settings::file() const
     return AppInfo::settingsFile();
 }
 
+QString Settings::embeddedDatabase()
+{
+    const IniFile ini(Settings().file());
+    const QString server = ini.readString(kDataBase, QStringLiteral("Server"), QString());
+    if (!server.isEmpty() && !isPlaceholder(server))
+        return {};
+    const QString path = ini.readString(kDataBase, QStringLiteral("db"), QString());
+    return path.isEmpty() || isPlaceholder(path)
+               ? AppInfo::dataFolder() + QStringLiteral("db/phones.gdb")
+               : path;
+}
+
 void Settings::load()
 {
     exePath = AppInfo::programFolder();

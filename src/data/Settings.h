@@ -18,6 +18,9 @@ public:
     // Whether a stored value is one of those texts, which stand in for a
     // missing value and are never one.
     static bool isPlaceholder(const QString& value);
+    // The database file the embedded engine opens with the settings file,
+    // read without asking anything; empty when a server serves the database.
+    static QString embeddedDatabase();
 
     // The settings file: beside the program in a portable copy, in the user's
     // folder otherwise.

@@ -73,4 +73,13 @@ QString useLockFolder(const QString& folder)
     return folder;
 }
 
+QString lockFolderBeside(const QString& database)
+{
+    const QFileInfo file(database);
+    // The folder's real path: a link or ".." in the spelling leads to the same one.
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) +
+           QStringLiteral("/.") + file.fileName() + QStringLiteral(".lock");
+}
+
 } // namespace FirebirdSetup

@@ -35,5 +35,10 @@ void usePrivateConfiguration(const QString& folder);
 // process chose it). Must run before the first database call. Returns the
 // lock folder in use.
 QString useLockFolder(const QString& folder);
+// The lock folder of the database file `database`: a hidden folder beside it,
+// named after it (".phones.gdb.lock" for phones.gdb), so that every program
+// that opens that file through the embedded engine can find the same one,
+// however the file's path is spelt.
+QString lockFolderBeside(const QString& database);
 
 } // namespace FirebirdSetup
