@@ -87,8 +87,7 @@ void TFormMain::firstShow()
 {
     applyStoredLanguage();
     // The first run offers the choice of language.
-    if (FormLanguageChoice &&
-        !storedLanguage()) {
+    if (FormLanguageChoice && !storedLanguage()) {
         connect(FormLanguageChoice, &TFormLanguageChoice::languageChosen, this,
                 &TFormMain::chooseLanguage, Qt::UniqueConnection);
         Prompt::exec(FormLanguageChoice);
