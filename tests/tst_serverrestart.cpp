@@ -181,7 +181,7 @@ void PrivateServer::stop(int signal)
         return;
     const auto pid = pid_t(process_.processId());
     ::kill(pid, signal);
-    if (!process_.waitForFinished(5000)) {
+    if (!process_.waitForFinished(3000)) {
         ::kill(pid, SIGKILL);
         process_.waitForFinished(5000);
     }
@@ -253,14 +253,17 @@ int TestServerRestart::contacts(const QString& condition) const
 void TestServerRestart::cardIsSavedOnce_data()
 {
     // `when` the server goes: "typing" while the card is typed, started again
-    // before OK; "down" likewise, with OK pressed while it is down; "saving"
-    // between the row being written and its commit.
+    // before OK; "down" likewise, with OK pressed while it is down and again
+    // after the start; "waiting" as "down", the program attaching again by
+    // itself before the second OK; "saving" between the row being written and
+    // its commit, OK pressed again after the start.
     QTest::addColumn<int>("sig");
     QTest::addColumn<QString>("when");
     QTest::addColumn<bool>("newContact");
     QTest::newRow("stopped and started, then OK") << int(SIGTERM) << "typing" << false;
     QTest::newRow("killed, OK while down and again") << int(SIGKILL) << "down" << false;
     QTest::newRow("killed under a new contact") << int(SIGKILL) << "down" << true;
+    QTest::newRow("killed, attached again unasked") << int(SIGKILL) << "waiting" << true;
     QTest::newRow("killed before the commit") << int(SIGKILL) << "saving" << true;
 }
 
@@ -302,6 +305,10 @@ void TestServerRestart::cardIsSavedOnce()
         QVERIFY(dm_->connectionLost());
     }
     QVERIFY2(server_.start(), qPrintable(server_.output()));
+    if (when == "waiting") {
+        QTRY_VERIFY_WITH_TIMEOUT(!dm_->connectionLost(), 10000);
+        QCOMPARE(surname->text(), QStringLiteral("Белоусов"));
+    }
     ok->click();
 
     QCOMPARE(card_->result(), int(QDialog::Accepted));
