@@ -19,8 +19,12 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -62,6 +66,10 @@ public:
     // Sends `signal` to the server; one that outlives a SIGTERM for a few
     // seconds is killed, as the guard does.
     void stop(int signal);
+    // Freezes the server and lets it go on: it keeps its port and answers no call.
+    void pause() { ::kill(pid(), SIGSTOP); }
+    void resume() { ::kill(pid(), SIGCONT); }
+    pid_t pid() const { return pid_t(process_.processId()); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     // The server part of a database name: "127.0.0.1/port".
     QString name() const { return QStringLiteral("127.0.0.1/%1").arg(port_); }
@@ -179,10 +187,10 @@ void PrivateServer::stop(int signal)
 {
     if (!running())
         return;
-    const auto pid = pid_t(process_.processId());
-    ::kill(pid, signal);
+    resume();
+    ::kill(pid(), signal);
     if (!process_.waitForFinished(3000)) {
-        ::kill(pid, SIGKILL);
+        ::kill(pid(), SIGKILL);
         process_.waitForFinished(5000);
     }
 }
@@ -198,8 +206,13 @@ private slots:
     void cleanup();
     void cardIsSavedOnce_data();
     void cardIsSavedOnce();
+    void serverThatDoesNotAnswerLeavesTheCardOpen();
 
 private:
+    // Opens the card on contact 2 (or a new one) with its surname typed over.
+    void openCardAndType(bool newContact);
+    TDBEdit* surname() const { return child<TDBEdit>(card_, "DBEdit32"); }
+    QPushButton* ok() const { return child<QPushButton>(card_, "BitBtn1"); }
     // The rows of MAIN meeting `condition`, read through a connection of their own.
     int contacts(const QString& condition = QStringLiteral("1 = 1")) const;
 
@@ -231,8 +244,11 @@ void TestServerRestart::cleanup()
     card_ = nullptr;
     FormEdit = nullptr;
     tearDown();
-    // A test that failed with the server down leaves it running for the next.
-    if (!server_.running())
+    // A test that failed with the server down or frozen leaves it running for
+    // the next.
+    if (server_.running())
+        server_.resume();
+    else
         QVERIFY2(server_.start(), qPrintable(server_.output()));
 }
 
@@ -248,6 +264,20 @@ int TestServerRestart::contacts(const QString& condition) const
     const int n = q.field(0)->value().toInt();
     q.close();
     return n;
+}
+
+void TestServerRestart::openCardAndType(bool newContact)
+{
+    if (newContact)
+        dm_->TabMain.append();
+    else
+        QVERIFY(dm_->TabMain.locate("NUM_MAIN", 2));
+    card_ = new TFormEdit(*dm_);
+    FormEdit = card_;
+    card_->show();
+    surname()->setFocus();
+    surname()->setText("Белоусов");
+    emit surname()->textEdited("Белоусов");
 }
 
 void TestServerRestart::cardIsSavedOnce_data()
@@ -274,18 +304,7 @@ void TestServerRestart::cardIsSavedOnce()
     QFETCH(bool, newContact);
     const int before = contacts();
     dac::Table& t = dm_->TabMain;
-    if (newContact)
-        t.append();
-    else
-        QVERIFY(t.locate("NUM_MAIN", 2));
-    card_ = new TFormEdit(*dm_);
-    FormEdit = card_;
-    card_->show();
-    auto* surname = child<TDBEdit>(card_, "DBEdit32");
-    surname->setFocus();
-    surname->setText("Белоусов");
-    emit surname->textEdited("Белоусов");
-    auto* ok = child<QPushButton>(card_, "BitBtn1");
+    openCardAndType(newContact);
 
     if (when == "saving") {
         auto killed = std::make_shared<bool>(false);
@@ -299,17 +318,17 @@ void TestServerRestart::cardIsSavedOnce()
         server_.stop(sig);
     }
     if (when != "typing") {
-        ok->click();
+        ok()->click();
         QVERIFY(card_->isVisible()); // the card stays with its text
-        QCOMPARE(surname->text(), QStringLiteral("Белоусов"));
+        QCOMPARE(surname()->text(), QStringLiteral("Белоусов"));
         QVERIFY(dm_->connectionLost());
     }
     QVERIFY2(server_.start(), qPrintable(server_.output()));
     if (when == "waiting") {
         QTRY_VERIFY_WITH_TIMEOUT(!dm_->connectionLost(), 10000);
-        QCOMPARE(surname->text(), QStringLiteral("Белоусов"));
+        QCOMPARE(surname()->text(), QStringLiteral("Белоусов"));
     }
-    ok->click();
+    ok()->click();
 
     QCOMPARE(card_->result(), int(QDialog::Accepted));
     QVERIFY(!dm_->connectionLost());
@@ -318,6 +337,43 @@ void TestServerRestart::cardIsSavedOnce()
     QTRY_COMPARE(prompts_->messages.size(), std::size_t(1)); // told once
     QVERIFY(prompts_->texts()[0].contains("connection"));
     QCoreApplication::processEvents();
+    QCOMPARE(prompts_->messages.size(), std::size_t(1));
+}
+
+void TestServerRestart::serverThatDoesNotAnswerLeavesTheCardOpen()
+{
+    // The server is back on its port but answers no call: OK gives up after
+    // the attachment's wait and the card stays open, rather than the window
+    // waiting for the server. The server goes on only once OK has returned,
+    // or after a long while should OK not return.
+    dm_->IBPhones.attachTimeoutMs = 500;
+    openCardAndType(false);
+    server_.stop(SIGKILL);
+    QVERIFY2(server_.start(), qPrintable(server_.output()));
+    server_.pause();
+    std::mutex mutex;
+    std::condition_variable okReturned;
+    bool returned = false;
+    std::thread resumer([&, pid = server_.pid()] {
+        std::unique_lock<std::mutex> lock(mutex);
+        okReturned.wait_for(lock, std::chrono::seconds(20), [&] { return returned; });
+        ::kill(pid, SIGCONT);
+    });
+    ok()->click();
+    const bool cardStayed = card_->isVisible();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+    }
+    okReturned.notify_all();
+    resumer.join();
+    QVERIFY(cardStayed);
+    QVERIFY(dm_->connectionLost());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!dm_->connectionLost(), 15000); // attached again unasked
+    ok()->click();
+    QCOMPARE(card_->result(), int(QDialog::Accepted));
+    QCOMPARE(contacts(QStringLiteral("FAM = 'Белоусов'")), 1);
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
 }
 
