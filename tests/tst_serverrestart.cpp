@@ -1,6 +1,7 @@
 // A real Firebird server stopped and started again under a contact card being
 // typed: OK saves the card once, the user hears of the loss once, and no
-// contact is doubled.
+// contact is doubled. A server back on its port but frozen does not hold the
+// window: OK gives up and the card stays open.
 
 #include "Fixture.h"
 #include "Widgets.h"
