@@ -20,6 +20,17 @@ TestDb::TestDb(bool onServer, Schema::Charset charset)
     valid_ = true;
 }
 
+TestDb::TestDb(const QString& server, const QString& user, const QString& password,
+               Schema::Charset charset)
+    : user_(user), password_(password)
+{
+    filePath_ = dir_.filePath(QStringLiteral("phones.gdb"));
+    QFile::setPermissions(dir_.path(), QFile::Permissions(0x7777));
+    name_ = server + QLatin1Char(':') + filePath_;
+    Schema::createDatabase(name_, user_, password_, charset);
+    valid_ = true;
+}
+
 bool TestDb::serverAvailable()
 {
     return !qEnvironmentVariableIsEmpty("TELVARI_TEST_SERVER");

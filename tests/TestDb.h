@@ -15,6 +15,10 @@ class TestDb
 {
 public:
     explicit TestDb(bool onServer = false, Schema::Charset charset = Schema::Charset::Unicode);
+    // The same through the server `server` ("host" or "host/port"), reached as
+    // `user` with `password`.
+    TestDb(const QString& server, const QString& user, const QString& password,
+           Schema::Charset charset = Schema::Charset::Unicode);
 
     // True when the tests may reach a server (TELVARI_TEST_SERVER is set).
     static bool serverAvailable();

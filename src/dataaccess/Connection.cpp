@@ -240,13 +240,15 @@ bool Connection::answers() const
     try {
         const QByteArray dpb =
             buildDpb(param(QStringLiteral("user_name")), param(QStringLiteral("password")));
-        const QByteArray name = utf8(databaseName);
-        fb::call([&](ThrowStatusWrapper* st) {
-            IAttachment* att = fb::provider()->attachDatabase(
-                st, name.constData(), unsigned(dpb.size()),
-                reinterpret_cast<const unsigned char*>(dpb.constData()));
-            att->detach(st);
-        });
+        // Asked as open() asks: a server that takes the call and never answers
+        // holds the caller no longer than the attachment's wait.
+        IAttachment* att = attachWithin(utf8(databaseName), dpb, attachTimeoutMs);
+        try {
+            fb::call([&](ThrowStatusWrapper* st) { att->detach(st); });
+        } catch (const DbError&) {
+            att->release();
+            return false;
+        }
         return true;
     } catch (const DbError&) {
         return false;

@@ -60,8 +60,8 @@ public:
     // and datasets are dropped, nothing is committed or rolled back here.
     void abandon();
     // Whether the database takes a new attachment with these settings now
-    // (tried and let go at once; true when the login prompt is on, which the
-    // real attachment asks).
+    // (tried and let go at once, waiting no longer than open() does; true when
+    // the login prompt is on, which the real attachment asks).
     bool answers() const;
 
     // The value of one parameter line, or empty.
