@@ -207,7 +207,8 @@ void TFormMain::createStatusBar()
     for (int i = 0; i < 4; ++i) {
         panels[i] = new QLabel(statusLine);
         panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panels[i]->setFixedWidth(widths[i]);
+        // At least the usual width, and wider where the text asks for it.
+        panels[i]->setMinimumWidth(widths[i]);
         if (i < 2)
             panels[i]->setAlignment(Qt::AlignCenter);
         statusLine->addWidget(panels[i]);

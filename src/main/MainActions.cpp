@@ -342,12 +342,12 @@ void TFormMain::showScheduler()
 
 void TFormMain::addTask()
 {
-    SchedulerAddExecute(dm_.tasks());
+    SchedulerAddExecute(dm_.tasks(), this);
 }
 
 void TFormMain::editTask()
 {
-    SchedulerEditExecute(dm_.tasks());
+    SchedulerEditExecute(dm_.tasks(), this);
 }
 
 void TFormMain::showTaskMessage()
@@ -461,7 +461,8 @@ void TFormMain::createCommandBar()
     scroller->setObjectName(QStringLiteral("PageScroller2"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidgetResizable(false);
+    // The bar follows its buttons, which widen with longer captions.
+    scroller->setWidgetResizable(true);
     auto* bar = new QVBoxLayout(panel);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(scroller);
@@ -483,6 +484,6 @@ void TFormMain::createCommandBar()
         row->addWidget(b);
         commandButtons << b;
     }
-    commandBar->adjustSize();
+    row->addStretch(1);
     scroller->setWidget(commandBar);
 }

@@ -9,7 +9,8 @@ class QLabel;
 struct Reminder;
 
 // The reminder window: one task's title, date, time and description, on top of
-// every other window until OK closes it.
+// every other window until OK closes it. The captions stand in a column as
+// wide as the widest; a long title wraps and a long description scrolls.
 class TFormMessage : public QDialog
 {
     Q_OBJECT
@@ -17,7 +18,8 @@ public:
     explicit TFormMessage(QWidget* parent = nullptr);
     ~TFormMessage() override;
 
-    // Fills the value labels with a task's reminder.
+    // Fills the value labels with a task's reminder, the captions in the
+    // language the windows speak now.
     void showReminder(const Reminder& r);
     // Fills the rows, top to bottom (task, date, time, description): a
     // caption given replaces the one shown, a null one keeps it.
@@ -26,7 +28,7 @@ public:
 private:
     static constexpr int kRows = 4;
     // Caption labels: "Задача", "Дата", "Время", "Описание", and the task's
-    // values beside them; the description wraps onto further lines.
+    // values beside them.
     std::array<QLabel*, kRows> captions_;
     std::array<QLabel*, kRows> values_;
 };

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
@@ -102,45 +103,58 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     auto* excelAction = makeAction("acToExcel", QStringLiteral("Excel"), "x-office-spreadsheet",
                                    &TFormScheduler::exportTasks);
 
-    // The command bar: six large buttons and the date picker below them.
+    // The command bar: six large buttons, each as wide as its caption, and
+    // the date picker below them.
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("PageScroller1"));
-    scroller->setFixedHeight(88);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
     auto* commandBar = new QWidget;
     commandBar->setObjectName(QStringLiteral("SpeedBar1"));
-    commandBar->setFixedSize(3 + 6 * 64, 88);
-    int x = 3;
-    auto speedItem = [commandBar, &x](const char* name, QAction* action) {
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(3, 0, 0, 0);
+    buttonRow->setSpacing(0);
+    auto speedItem = [commandBar, buttonRow](const char* name, QAction* action) {
         auto* b = new TSpeedButton(commandBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setCommand(action);
-        b->setGeometry(x, 0, 64, 60);
-        x += 64;
+        buttonRow->addWidget(b);
         return b;
     };
     auto* addTask = new QAction(Icons::themed(QStringLiteral("document-new")),
                                 QStringLiteral("Добавить"), this);
     addTask->setObjectName(QStringLiteral("acSchedulerAdd"));
-    connect(addTask, &QAction::triggered, this, [this] { SchedulerAddExecute(dm_.tasks()); });
+    connect(addTask, &QAction::triggered, this, [this] { SchedulerAddExecute(dm_.tasks(), this); });
     auto* editTask = new QAction(Icons::themed(QStringLiteral("document-edit")),
                                  QStringLiteral("Редактировать"), this);
     editTask->setObjectName(QStringLiteral("acSchedulerEdit"));
-    connect(editTask, &QAction::triggered, this, [this] { SchedulerEditExecute(dm_.tasks()); });
+    connect(editTask, &QAction::triggered, this,
+            [this] { SchedulerEditExecute(dm_.tasks(), this); });
     speedItem("SpeedItem6", addTask);
     speedItem("SpeedItem7", editTask);
     speedItem("SpeedItem8", deleteAction);
     speedItem("SpeedItem10", findAction);
     speedItem("SpeedItem20", printAction);
     speedItem("SpeedItem18", excelAction);
+    buttonRow->addStretch(1);
     datePicker = new QDateEdit(commandBar);
     datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
     datePicker->setCalendarPopup(true);
     datePicker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
-    datePicker->setGeometry(201, 63, 186, 22);
+    datePicker->setMinimumWidth(186);
     datePicker->setAccessibleName(QStringLiteral("Дата"));
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->setContentsMargins(201, 0, 0, 0);
+    pickerRow->addWidget(datePicker);
+    pickerRow->addStretch(1);
+    auto* barLayout = new QVBoxLayout(commandBar);
+    barLayout->setContentsMargins(0, 0, 0, 3);
+    barLayout->setSpacing(3);
+    barLayout->addLayout(buttonRow);
+    barLayout->addLayout(pickerRow);
     scroller->setWidget(commandBar);
+    scroller->setFixedHeight(commandBar->sizeHint().height());
 
     // The task grid, editable in place, with the hour and minute pick lists.
     taskGrid = new TDBGridEh(QStringLiteral("DBGridEh1"), &dm_.TabScheduler, taskColumns(), this);
@@ -191,7 +205,7 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     connect(cancelButton, &QPushButton::clicked, this, &TFormScheduler::cancelAndClose);
     // A double click opens the task editor.
     connect(taskGrid, &TDBGridEh::gridDblClick, this,
-            [this] { SchedulerEditExecute(dm_.tasks()); });
+            [this] { SchedulerEditExecute(dm_.tasks(), this); });
 
     // FormCreate: the picker shows today, and no filter is applied.
     datePicker->setDate(Clock::today());

@@ -6,6 +6,7 @@
 #include "ui/DBControls.h"
 #include "ui/DBNavigator.h"
 #include "ui/FormHelpers.h"
+#include "ui/FormStorage.h"
 #include "ui/Icons.h"
 #include "ui/PickListDelegate.h"
 
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,22 +48,31 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
     setObjectName(QStringLiteral("FormSchedulerEdit"));
     setWindowTitle(QStringLiteral("Задача"));
     setSizeGripEnabled(true);
-    setGeometry(330, 109, 427, 419);
     dac::DataSource* src = &tasks_.source;
 
-    auto* picturePanel = new QFrame(this);
+    // The boxes scroll when the screen is too low for them; the buttons and
+    // the status line below always show.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("BoxScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("BoxPage"));
+
+    auto* picturePanel = new QFrame(page);
     picturePanel->setObjectName(QStringLiteral("Panel2"));
     picturePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    picturePanel->setFixedSize(95, 304);
+    picturePanel->setFixedWidth(95);
+    picturePanel->setMinimumHeight(64);
     auto* picture = new QLabel(picturePanel);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(Icons::themed(QStringLiteral("document-edit")).pixmap(32, 32));
     picture->setGeometry((95 - 32) / 2, 16, 32, 32);
 
     auto* focusOnClick = new LabelClickFocus(this);
-    auto label = [this, focusOnClick](const char* name, const QString& text, QWidget* box,
+    auto label = [page, focusOnClick](const char* name, const QString& text, QWidget* box,
                                       bool clickFocus) {
-        auto* l = new QLabel(text, this);
+        auto* l = new QLabel(text, page);
         l->setObjectName(QString::fromLatin1(name));
         box->setAccessibleName(text);
         if (clickFocus) {
@@ -71,22 +82,22 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
         return l;
     };
     auto* titleBox =
-        new TDBEdit(QStringLiteral("DBEdit1"), src, QStringLiteral("Contact"), 0, this);
+        new TDBEdit(QStringLiteral("DBEdit1"), src, QStringLiteral("Contact"), 0, page);
     titleBox->setFixedWidth(187);
     auto* dateBox =
-        new TDBDateEdit(QStringLiteral("DBDateEdit1"), src, QStringLiteral("ContactDate"), this);
+        new TDBDateEdit(QStringLiteral("DBDateEdit1"), src, QStringLiteral("ContactDate"), page);
     auto* hourBox =
-        new TDBEdit(QStringLiteral("DBEdit3"), src, QStringLiteral("ContactHour"), 0, this);
+        new TDBEdit(QStringLiteral("DBEdit3"), src, QStringLiteral("ContactHour"), 0, page);
     hourBox->setFixedWidth(67);
     auto* minuteBox =
-        new TDBEdit(QStringLiteral("DBEdit4"), src, QStringLiteral("ContactMin"), 0, this);
+        new TDBEdit(QStringLiteral("DBEdit4"), src, QStringLiteral("ContactMin"), 0, page);
     minuteBox->setFixedWidth(67);
     auto* leadDaysBox =
-        new TDBEdit(QStringLiteral("DBEdit2"), src, QStringLiteral("NotyfiBehindDays"), 0, this);
+        new TDBEdit(QStringLiteral("DBEdit2"), src, QStringLiteral("NotyfiBehindDays"), 0, page);
     auto* leadHoursBox =
-        new TDBEdit(QStringLiteral("DBEdit5"), src, QStringLiteral("NotyfiBehindHours"), 0, this);
+        new TDBEdit(QStringLiteral("DBEdit5"), src, QStringLiteral("NotyfiBehindHours"), 0, page);
     auto* leadMinutesBox =
-        new TDBEdit(QStringLiteral("DBEdit6"), src, QStringLiteral("NotyfiBehindMin"), 0, this);
+        new TDBEdit(QStringLiteral("DBEdit6"), src, QStringLiteral("NotyfiBehindMin"), 0, page);
     // The number boxes take only what a clock and the columns hold.
     const QPair<TDBEdit*, int> numberBoxes[] = {{hourBox, 23},
                                                 {minuteBox, 59},
@@ -96,8 +107,10 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
     for (const auto& [box, maximum] : numberBoxes)
         box->setValidator(new NumberRangeValidator(0, maximum, box));
     auto* descriptionBox =
-        new TDBMemo(QStringLiteral("DBMemo1"), src, QStringLiteral("ContactDesc"), this);
-    descriptionBox->setFixedSize(185, 35);
+        new TDBMemo(QStringLiteral("DBMemo1"), src, QStringLiteral("ContactDesc"), page);
+    // The description takes the height the window has to spare, at least two lines.
+    descriptionBox->setMinimumSize(185, 2 * descriptionBox->fontMetrics().lineSpacing() + 12);
+    descriptionBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     QLabel* titleLabel = label("Label1", QStringLiteral("Задача"), titleBox, true);
     QLabel* dateLabel = label("Label2", QStringLiteral("Дата"), dateBox, false);
@@ -128,14 +141,16 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
     addRow(leadDaysLabel, leadDaysBox);
     addRow(leadHoursLabel, leadHoursBox);
     addRow(leadMinutesLabel, leadMinutesBox);
-    addRow(descriptionLabel, descriptionBox);
+    boxes->addWidget(descriptionLabel, row++, 0, 1, 2);
     boxes->setRowStretch(row, 1);
+    boxes->addWidget(descriptionBox, row++, 0, 1, 2);
 
-    auto* middle = new QHBoxLayout;
+    auto* middle = new QHBoxLayout(page);
     middle->setContentsMargins(16, 12, 16, 4);
-    middle->setSpacing(49);
-    middle->addWidget(picturePanel, 0, Qt::AlignTop);
+    middle->setSpacing(24);
+    middle->addWidget(picturePanel);
     middle->addLayout(boxes, 1);
+    scroller->setWidget(page);
 
     auto* buttonPanel = new QFrame(this);
     buttonPanel->setObjectName(QStringLiteral("Panel1"));
@@ -149,12 +164,18 @@ TFormSchedulerEdit::TFormSchedulerEdit(TaskStore& tasks, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(middle, 1);
+    layout->addWidget(scroller, 1);
     layout->addWidget(buttonPanel);
     layout->addWidget(statusLine);
 
     connect(okButton, &QPushButton::clicked, this, &TFormSchedulerEdit::saveAndClose);
     connect(cancelButton, &QPushButton::clicked, this, &TFormSchedulerEdit::cancelAndClose);
+
+    // As large as the boxes want where the screen allows, as small as the
+    // strip below where it does not.
+    setMinimumSize(qMax(buttonPanel->sizeHint().width(), 320),
+                   buttonPanel->height() + statusLine->sizeHint().height() + 120);
+    resize(qMax(427, page->sizeHint().width() + 8), 419);
 }
 
 TFormSchedulerEdit::~TFormSchedulerEdit()
@@ -206,21 +227,55 @@ void cancelPendingTask(TaskStore& tasks)
     }
 }
 
-void SchedulerAddExecute(TaskStore& tasks)
+void TFormSchedulerEdit::placeOver(QWidget* owner)
+{
+    if (owner)
+        owner = owner->window();
+    if (owner && owner != this && parentWidget() != owner) {
+        // A window that stays on top of the others would hide an editor
+        // owned by another window; it owns the editor while it asks for it.
+        setParent(owner, windowFlags());
+    }
+    const QWidget* above = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool onTop = above && above->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    setWindowModality(Qt::WindowModal);
+}
+
+void TFormSchedulerEdit::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormStorage::fitToScreen(this);
+    raise();
+    activateWindow();
+}
+
+namespace {
+
+void openEditor(QWidget* owner)
+{
+    if (!FormSchedulerEdit)
+        return;
+    FormSchedulerEdit->placeOver(owner);
+    Prompt::exec(FormSchedulerEdit);
+}
+
+} // namespace
+
+void SchedulerAddExecute(TaskStore& tasks, QWidget* owner)
 {
     dac::Table& t = tasks.table;
     if (!t.active())
         t.open();
     t.insert(); // the new task takes its key with the new row
-    if (FormSchedulerEdit)
-        Prompt::exec(FormSchedulerEdit);
+    openEditor(owner);
 }
 
-void SchedulerEditExecute(TaskStore& tasks)
+void SchedulerEditExecute(TaskStore& tasks, QWidget* owner)
 {
     dac::Table& t = tasks.table;
     if (!t.active())
         t.open();
-    if (FormSchedulerEdit)
-        Prompt::exec(FormSchedulerEdit);
+    openEditor(owner);
 }

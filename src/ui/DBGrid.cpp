@@ -71,6 +71,12 @@ void TDBGridEh::attach(dac::Dataset* dataset, QVector<GridColumn> columns)
     // Qt's own fetching looks at the first column, which may be hidden here.
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGridEh::scheduleFetch);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &TDBGridEh::scheduleFetch);
+    // Titles in another language may be longer than the columns.
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+        if (o == Qt::Horizontal)
+            fitTitles();
+    });
+    fitTitles();
     followDataset(dataset->recNo());
     scheduleFetch();
     busy_->setReader(dac::Reader::of(*dataset));
@@ -157,7 +163,22 @@ void TDBGridEh::applyLayout(const GridLayout& layout)
     rowHeight_ = layout.rowHeight;
     if (rowHeight_ > 0)
         verticalHeader()->setDefaultSectionSize(rowHeight_);
+    fitTitles();
     setUpdatesEnabled(true);
+}
+
+void TDBGridEh::fitTitles()
+{
+    QHeaderView* h = horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int wanted = h->sectionSizeHint(c);
+        if (columnWidth(c) < wanted) {
+            setColumnWidth(c, wanted);
+            hiddenWidths_[c] = wanted;
+        }
+    }
 }
 
 void TDBGridEh::scheduleFetch()

@@ -57,6 +57,8 @@ private:
     void fetchWhileVisible();
     void scheduleFetch();
     void attach(dac::Dataset* dataset, QVector<GridColumn> columns);
+    // Widens every shown column narrower than its title.
+    void fitTitles();
     // The first row at or after `from` whose text in `column` starts with
     // `text`, among the rows read; -1 when none.
     int findStarting(const QString& text, int column, int from) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +26,13 @@ public:
     void save(const QList<QPair<QString, QString>>& properties);
 
     static QString fileName();
+
+    // A window's frame made no larger than the available area and moved
+    // inside it.
+    static QRect fitted(const QRect& frame, const QRect& available);
+    // Fits a window that is neither maximized nor full-screen to its
+    // screen's available area.
+    static void fitToScreen(QWidget* window);
 
 private:
     QWidget* window_;

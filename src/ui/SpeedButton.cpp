@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QActionEvent>
 
+namespace {
+constexpr int kWidth = 64;
+constexpr int kMargin = 6;
+} // namespace
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
-    setFixedSize(64, 60);
+    setFixedSize(kWidth, 60);
     setIconSize(QSize(24, 24));
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
@@ -43,7 +48,14 @@ void TSpeedButton::actionEvent(QActionEvent* event)
 void TSpeedButton::updateCaption()
 {
     if (QAction* a = defaultAction()) {
-        setText(wrapped(a->iconText(), fontMetrics(), width() - 6));
+        const QFontMetrics fm = fontMetrics();
+        const QString caption = wrapped(a->iconText(), fm, kWidth - kMargin);
+        setText(caption);
         setAccessibleName(a->text());
+        // A word longer than the button widens it rather than being cut.
+        int widest = 0;
+        for (const QString& line : caption.split(QLatin1Char('\n')))
+            widest = qMax(widest, fm.horizontalAdvance(line));
+        setFixedWidth(qMax(kWidth, widest + 2 * kMargin));
     }
 }

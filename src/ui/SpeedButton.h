@@ -3,7 +3,8 @@
 #include <QToolButton>
 
 // A large command-bar button: its picture above its action's caption, the
-// caption broken into two lines where one would not fit.
+// caption broken into two lines where one would not fit, and the button wider
+// where a word is longer than its width.
 class TSpeedButton : public QToolButton
 {
     Q_OBJECT
