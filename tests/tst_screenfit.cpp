@@ -92,7 +92,7 @@ private:
 
 void TestScreenFit::initTestCase()
 {
-    setUpProgram({"insert into MAIN (NUM_MAIN, FAM, IM, OT, JOB_ORG, GR_NUM) values "
+    setUpProgram({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, MID_NAME, JOB_ORG, GR_NUM) values "
                   "(1, 'Шереметьева-Задунайская', 'Александра', 'Константиновна', "
                   "'Научно-производственное объединение', 2)",
                   "insert into SCHEDULER (SH_NUM, \"Contact\", \"ContactDate\", "
@@ -268,6 +268,9 @@ int main(int argc, char** argv)
                    .toUtf8());
     json.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    // Sixty windows on a machine shared with other builds take a while.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1200000");
     QApplication app(argc, argv);
     TestScreenFit test;
     QTEST_SET_MAIN_SOURCE_PATH

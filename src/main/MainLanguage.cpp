@@ -56,6 +56,7 @@ bool TFormMain::applyLanguage(Language language)
                          GetMiscText(QStringLiteral("M1522"), QStringLiteral("M1522")));
     if (!translateBuiltinGroups())
         return false;
+    fitTreeToNames();
     if (!LangFile)
         return true;
     QList<QWidget*> windows;
