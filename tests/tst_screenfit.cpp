@@ -88,6 +88,7 @@ private:
 
     QTemporaryDir files_;
     std::map<QString, QPointer<QWidget>> own_;
+    std::vector<Contact> previewRecords_;
 };
 
 void TestScreenFit::initTestCase()
@@ -151,8 +152,9 @@ QWidget* TestScreenFit::window(const QString& name)
         csv.close();
         made = new TFormCsvImport(*dm_, path, FormMain);
     } else if (name == QLatin1String("FormImportPreview")) {
-        Contact c;
-        made = new TFormImportPreview({c}, FormMain);
+        // The preview shows the records where they are.
+        previewRecords_.assign(1, Contact());
+        made = new TFormImportPreview(previewRecords_, FormMain);
     } else if (name == QLatin1String("FormDuplicates")) {
         made = new TFormDuplicates(Duplicates::defaultLabel, FormMain);
     }
