@@ -31,7 +31,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +78,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void cutCaptionIsNamed();
     void everyWindowFitsTheScreen_data();
     void everyWindowFitsTheScreen();
     void storedPlacementIsKeptOnTheScreen_data();
@@ -160,6 +163,28 @@ QWidget* TestScreenFit::window(const QString& name)
     }
     own_[name] = made;
     return made;
+}
+
+void TestScreenFit::cutCaptionIsNamed()
+{
+    QWidget probe;
+    probe.setObjectName(QStringLiteral("Probe"));
+    probe.setGeometry(10, 10, 300, 100);
+    auto* button = new QPushButton(QStringLiteral("Einstellungen"), &probe);
+    button->setObjectName(QStringLiteral("BitBtn9"));
+    button->setGeometry(4, 4, 24, 24);
+    auto* label = new QLabel(QStringLiteral("Beschreibung"), &probe);
+    label->setObjectName(QStringLiteral("Label4"));
+    label->setGeometry(4, 40, 30, 20);
+    auto* wide = new QLabel(QStringLiteral("OK"), &probe);
+    wide->setObjectName(QStringLiteral("Label5"));
+    wide->setGeometry(200, 40, 2000, 20);
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    const QString found = FitCheck::problems(&probe, screen()).join(QLatin1Char('\n'));
+    QVERIFY2(found.contains("Probe: QPushButton BitBtn9 \"Einstellungen\""), qPrintable(found));
+    QVERIFY2(found.contains("Probe: QLabel Label4 \"Beschreibung\""), qPrintable(found));
+    QVERIFY2(found.contains("QLabel Label5 \"OK\": lies outside the screen"), qPrintable(found));
 }
 
 void TestScreenFit::everyWindowFitsTheScreen_data()
