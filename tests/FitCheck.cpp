@@ -83,7 +83,10 @@ QStringList problems(const QWidget* window, const QRect& screen)
         if (!scrolled(w, window)) {
             const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
             if (!screen.contains(r))
-                report(w, w->accessibleName(), QStringLiteral("lies outside the screen"));
+                report(w,
+                       w->property("text").toString().isEmpty() ? w->accessibleName()
+                                                                : w->property("text").toString(),
+                       QStringLiteral("lies outside the screen"));
         }
 
         if (auto* label = qobject_cast<const QLabel*>(w)) {

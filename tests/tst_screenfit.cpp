@@ -31,7 +31,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +78,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void cutCaptionIsNamed();
     void everyWindowFitsTheScreen_data();
     void everyWindowFitsTheScreen();
     void storedPlacementIsKeptOnTheScreen_data();
@@ -88,11 +91,12 @@ private:
 
     QTemporaryDir files_;
     std::map<QString, QPointer<QWidget>> own_;
+    std::vector<Contact> previewRecords_;
 };
 
 void TestScreenFit::initTestCase()
 {
-    setUpProgram({"insert into MAIN (NUM_MAIN, FAM, IM, OT, JOB_ORG, GR_NUM) values "
+    setUpProgram({"insert into MAIN (NUM_MAIN, FAM, FIRST_NAME, MID_NAME, JOB_ORG, GR_NUM) values "
                   "(1, 'Шереметьева-Задунайская', 'Александра', 'Константиновна', "
                   "'Научно-производственное объединение', 2)",
                   "insert into SCHEDULER (SH_NUM, \"Contact\", \"ContactDate\", "
@@ -151,13 +155,36 @@ QWidget* TestScreenFit::window(const QString& name)
         csv.close();
         made = new TFormCsvImport(*dm_, path, FormMain);
     } else if (name == QLatin1String("FormImportPreview")) {
-        Contact c;
-        made = new TFormImportPreview({c}, FormMain);
+        // The preview shows the records where they are.
+        previewRecords_.assign(1, Contact());
+        made = new TFormImportPreview(previewRecords_, FormMain);
     } else if (name == QLatin1String("FormDuplicates")) {
         made = new TFormDuplicates(Duplicates::defaultLabel, FormMain);
     }
     own_[name] = made;
     return made;
+}
+
+void TestScreenFit::cutCaptionIsNamed()
+{
+    QWidget probe;
+    probe.setObjectName(QStringLiteral("Probe"));
+    probe.setGeometry(10, 10, 300, 100);
+    auto* button = new QPushButton(QStringLiteral("Einstellungen"), &probe);
+    button->setObjectName(QStringLiteral("BitBtn9"));
+    button->setGeometry(4, 4, 24, 24);
+    auto* label = new QLabel(QStringLiteral("Beschreibung"), &probe);
+    label->setObjectName(QStringLiteral("Label4"));
+    label->setGeometry(4, 40, 30, 20);
+    auto* wide = new QLabel(QStringLiteral("OK"), &probe);
+    wide->setObjectName(QStringLiteral("Label5"));
+    wide->setGeometry(200, 40, 2000, 20);
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    const QString found = FitCheck::problems(&probe, screen()).join(QLatin1Char('\n'));
+    QVERIFY2(found.contains("Probe: QPushButton BitBtn9 \"Einstellungen\""), qPrintable(found));
+    QVERIFY2(found.contains("Probe: QLabel Label4 \"Beschreibung\""), qPrintable(found));
+    QVERIFY2(found.contains("QLabel Label5 \"OK\": lies outside the screen"), qPrintable(found));
 }
 
 void TestScreenFit::everyWindowFitsTheScreen_data()
@@ -268,6 +295,9 @@ int main(int argc, char** argv)
                    .toUtf8());
     json.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    // Sixty windows on a machine shared with other builds take a while.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1200000");
     QApplication app(argc, argv);
     TestScreenFit test;
     QTEST_SET_MAIN_SOURCE_PATH

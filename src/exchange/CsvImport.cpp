@@ -253,6 +253,8 @@ void TFormCsvImport::reload()
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             previewGrid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    // The columns show their headings whole.
+    previewGrid->resizeColumnsToContents();
     loading_ = false;
 }
 

@@ -89,6 +89,9 @@ private:
     void prepare();
     void firstShow();
     void restorePlacement();
+    // Widens the group tree, unless collapsed, to show its names whole, up to
+    // a third of the window.
+    void fitTreeToNames();
     void closeDatabase();
     void showTime();
     void showCalculator();

@@ -51,6 +51,7 @@ bool TFormMain::applyLanguage(Language language)
                          GetMiscText(QStringLiteral("M1522"), QStringLiteral("M1522")));
     if (!translateBuiltinGroups())
         return false;
+    fitTreeToNames();
     if (!LangFile)
         return true;
     QList<QWidget*> windows;

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -46,18 +47,6 @@ void TFormMain::prepare()
     currentGrid_ = grids_.first();
     currentDataset_ = currentGrid_->dataset();
     rebuildTree();
-    // The tree starts as wide as its group names, up to a third of the window.
-    if (QList<int> sizes = splitter->sizes(); sizes.size() == 2) {
-        const auto* view = static_cast<const QAbstractItemView*>(groupTree);
-        const int names =
-            view->sizeHintForColumn(0) + groupTree->indentation() + 2 * groupTree->frameWidth() + 4;
-        const int wanted = qMin(names, (sizes[0] + sizes[1]) / 3);
-        if (sizes[0] < wanted) {
-            sizes[1] -= wanted - sizes[0];
-            sizes[0] = wanted;
-            splitter->setSizes(sizes);
-        }
-    }
     savedTreeWidth_ = groupPanel->width() > 18 ? groupPanel->width() : 120;
     // Rows read away wait while the card shows the current row, so that the
     // row does not change under it.
@@ -107,6 +96,25 @@ void TFormMain::firstShow()
     restoreGridLayouts();
     if (dm_.TabMain.active())
         dm_.TabMain.first();
+    fitTreeToNames();
+}
+
+void TFormMain::fitTreeToNames()
+{
+    QList<int> sizes = splitter->sizes();
+    // A collapsed tree stays collapsed.
+    if (sizes.size() != 2 || sizes[0] <= groupPanel->minimumWidth() + 2 || !groupTree->isVisible())
+        return;
+    const auto* view = static_cast<const QAbstractItemView*>(groupTree);
+    const int names = view->sizeHintForColumn(0) + groupTree->indentation() +
+                      2 * groupTree->frameWidth() +
+                      groupTree->verticalScrollBar()->sizeHint().width();
+    const int wanted = qMin(names, (sizes[0] + sizes[1]) / 3);
+    if (sizes[0] >= wanted)
+        return;
+    sizes[1] -= wanted - sizes[0];
+    sizes[0] = wanted;
+    splitter->setSizes(sizes);
 }
 
 void TFormMain::closeDatabase()
