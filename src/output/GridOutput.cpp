@@ -4,6 +4,7 @@
 #include "output/GridExport.h"
 #include "output/GridPrinter.h"
 #include "output/LongWork.h"
+#include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
