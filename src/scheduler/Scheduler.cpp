@@ -139,7 +139,7 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     datePicker->setCalendarPopup(true);
     datePicker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
     datePicker->setGeometry(201, 63, 186, 22);
-    datePicker->setAccessibleName(QStringLiteral("Дата"));
+    FormHelpers::nameByMessage(datePicker, QStringLiteral("M1806"), QStringLiteral("Дата"));
     scroller->setWidget(commandBar);
 
     // The task grid, editable in place, with the hour and minute pick lists.
