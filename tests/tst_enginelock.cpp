@@ -81,7 +81,7 @@ void TestEngineLock::unansweredDatabaseIsReported()
         text = e.text();
     }
     QVERIFY(!c.connected());
-    QVERIFY2(text.contains(QStringLiteral("did not answer within 2 seconds")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("не ответила за 2 с")), qPrintable(text));
 
     // While that attach hangs, another one is refused at once, not after its
     // own (here endless) wait.

@@ -3,9 +3,14 @@
 
 #include "Fixture.h"
 #include "app/Startup.h"
+#include "data/UpdateConflict.h"
 #include "lang/Language.h"
+#include "main/About.h"
+#include "main/LetterBar.h"
 #include "main/Main.h"
+#include "options/Options.h"
 #include "platform/IniFile.h"
+#include "platform/UiText.h"
 #include "ui/DBNavigator.h"
 #include "ui/IniLang.h"
 
@@ -17,9 +22,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -141,6 +148,10 @@ private slots:
     void everyWindowTextIsInEveryFile();
     void theFilesHoldTheSameKeysAndNoEmptyValue();
     void everyMessageKeyOfTheCodeIsInTheFiles();
+    void noRussianTextAfterAnotherLanguage_data();
+    void noRussianTextAfterAnotherLanguage();
+    void qtTextsAndNumbersFollowTheLanguage_data();
+    void qtTextsAndNumbersFollowTheLanguage();
 
 private:
     QList<QWidget*> windows() const;
@@ -250,6 +261,141 @@ void TestLangFiles::everyMessageKeyOfTheCodeIsInTheFiles()
             QVERIFY2(!ini.readString("Misc", key, QString()).isEmpty(),
                      qPrintable(file + ": " + key));
     }
+}
+
+namespace {
+
+const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+
+// Russian where every language keeps it: the language offered under its own
+// name, and the letter bar's switch back to the Cyrillic letters.
+bool russianByDesign(const QObject* c)
+{
+    static const QStringList names{"ImageLngRu", "N21", "LatinLetters"};
+    return names.contains(c->objectName());
+}
+
+// Every text a window shows or announces that holds a Cyrillic letter, as
+// "window/component: text".
+QStringList russianTexts(QWidget* window)
+{
+    QStringList out;
+    auto check = [&](QObject* c, const QString& what, const QString& text) {
+        if (text.contains(kCyrillic))
+            out << window->objectName() + '/' + c->objectName() + ' ' + what + ": " + text;
+    };
+    auto checkActions = [&](QWidget* w) {
+        for (QAction* a : w->actions()) {
+            if (russianByDesign(a))
+                continue;
+            check(a, "text", a->text());
+            check(a, "hint", a->toolTip());
+            if (QMenu* m = a->menu())
+                check(m, "title", m->title());
+        }
+    };
+    check(window, "title", window->windowTitle());
+    checkActions(window);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // Data: the values of bound boxes and the Russian letters of the
+        // letter bar, which stays there beside the Latin letters.
+        const bool data = w->property("dataField").isValid();
+        const auto* letter = qobject_cast<TLetterButton*>(w);
+        if ((letter && letter->text().size() == 1) || russianByDesign(w))
+            continue;
+        check(w, "hint", w->toolTip());
+        check(w, "name", w->accessibleName());
+        checkActions(w);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            check(w, "text", b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            check(w, "text", l->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            check(w, "title", g->title());
+        else if (auto* m = qobject_cast<QMenu*>(w))
+            check(w, "title", m->title());
+        else if (auto* box = qobject_cast<QComboBox*>(w); box && !data)
+            for (int i = 0; i < box->count(); ++i)
+                check(w, "item", box->itemText(i));
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            check(w, "placeholder", line->placeholderText());
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, "tab", tabs->tabText(i));
+    }
+    return out;
+}
+
+} // namespace
+
+void TestLangFiles::noRussianTextAfterAnotherLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("German") << int(Language::German);
+}
+
+void TestLangFiles::noRussianTextAfterAnotherLanguage()
+{
+    QFETCH(int, language);
+    const QString file = languageInfo(Language(language)).languageFile;
+    QVERIFY(QFile::copy(kProgramDir + '/' + file, db_->folder() + '/' + file));
+    const auto restore = qScopeGuard([] {
+        setInterfaceLanguage(Language::Russian);
+        loadQtTranslations(Language::Russian);
+    });
+    QVERIFY(FormMain->applyLanguage(Language(language)));
+    QCoreApplication::sendPostedEvents(); // the change of Qt's translations
+    // The facts the main window writes into its About box before showing it.
+    FormAbout->showFacts("Phones.ini", QString(), "phones.gdb");
+    QStringList found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        found += russianTexts(w);
+    found.removeDuplicates();
+    for (const QString& f : found)
+        qWarning().noquote() << "RUSSIAN" << f;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+    // A box is announced by its label, in the new language.
+    auto* server = FormOptions->findChild<QLineEdit*>("EditServer");
+    QCOMPARE(server->accessibleName(), FormOptions->findChild<QLabel*>("lbServer")->text());
+
+    // The data layers speak it too.
+    Startup::useLanguageFilesForLayerTexts();
+    const auto unhook = qScopeGuard([] { UiText::setLookup({}); });
+    UpdateConflict::askWhoseValuesStay({});
+    QVERIFY(!prompts_->messages.empty());
+    QVERIFY(!prompts_->messages.back().caption.contains(kCyrillic));
+    QVERIFY(!prompts_->messages.back().text.contains(kCyrillic));
+}
+
+void TestLangFiles::qtTextsAndNumbersFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("Russian") << int(Language::Russian) << QStringLiteral("&Да")
+                             << QStringLiteral("97\u00A0280");
+    QTest::newRow("English") << int(Language::English) << "&Yes"
+                             << "97,280";
+    QTest::newRow("German") << int(Language::German) << "&Ja"
+                            << "97.280";
+}
+
+void TestLangFiles::qtTextsAndNumbersFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, yes);
+    QFETCH(QString, number);
+    const auto restore = qScopeGuard([] {
+        setInterfaceLanguage(Language::Russian);
+        loadQtTranslations(Language::Russian);
+    });
+    // From Russian to each language: the earlier translations give way.
+    loadQtTranslations(Language::Russian);
+    loadQtTranslations(Language(language));
+    setInterfaceLanguage(Language(language));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+    QCOMPARE(interfaceLocale().toString(97280), number);
 }
 
 QTEST_MAIN(TestLangFiles)

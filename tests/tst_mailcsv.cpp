@@ -220,7 +220,8 @@ void TestMailCsv::exportCommandShowsTheWindow()
     };
     child<QAction>(&main, "acExport")->trigger();
     QCOMPARE(shown, form_.get());
-    QCOMPARE(form_->windowTitle(), QString("FormExport"));
+    // Named by what it writes, whatever program reads it.
+    QCOMPARE(form_->windowTitle(), QStringLiteral("CSV для почтовых программ"));
 }
 
 QTEST_MAIN(TestMailCsv)

@@ -125,7 +125,7 @@ void TestSettings::loginPromptCancelledLeadsToServerStartAndRetry()
     // The first dialog and its retry after the server start.
     QCOMPARE(prompts_->logins.size(), std::size_t(2));
     for (const Prompt::Login& l : prompts_->logins) {
-        QCOMPARE(l.caption, QStringLiteral("Database Login"));
+        QCOMPARE(l.caption, QStringLiteral("Вход в базу данных"));
         QCOMPARE(l.user, QStringLiteral("Ivan"));
         QVERIFY(l.password.isEmpty());
         QCOMPARE(l.databaseName, folder_ + "db/phones.gdb");

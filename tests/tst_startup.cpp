@@ -265,7 +265,7 @@ void TestStartup::optionsWithoutCredentialStore()
     child<QPushButton>(&options, "BitBtn1")->click();
     QVERIFY(!settings().contains("s3cret"));
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
-    QVERIFY(prompts_->messages[0].text.contains("password was not saved"));
+    QVERIFY(prompts_->messages[0].text.contains(QStringLiteral("Пароль не сохранён")));
 }
 
 QTEST_MAIN(TestStartup)

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "Widgets.h"
 #include "data/DMUnit.h"
+#include "lang/Language.h"
 #include "main/Main.h"
 #include "platform/AppInfo.h"
 #include "tools/Tools.h"
@@ -223,7 +224,8 @@ void TestTools::backupReportsNameAndSize()
     QVERIFY(backup.size() > 0);
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
     const QString text = prompts_->messages[0].text;
-    QVERIFY2(text.contains(backup.filePath()) && text.contains(QLocale().toString(backup.size())),
+    QVERIFY2(text.contains(backup.filePath()) &&
+                 text.contains(interfaceLocale().toString(backup.size())),
              qPrintable(text));
     QVERIFY(!child<QPlainTextEdit>(w_.get(), "MemoOutput")
                  ->toPlainText()

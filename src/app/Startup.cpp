@@ -18,6 +18,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Prompt.h"
 #include "platform/ShutdownSignals.h"
+#include "platform/UiText.h"
 #include "scheduler/Birthdays.h"
 #include "scheduler/Message.h"
 #include "scheduler/Scheduler.h"
@@ -77,6 +78,8 @@ namespace {
 LangFilePtr startupLanguageFile()
 {
     const Language language = storedLanguage().value_or(desktopLanguage(QLocale::system()));
+    // Qt's own buttons speak the same language as the texts around them.
+    loadQtTranslations(language);
     return OpenLanguageFile(languageInfo(language).languageFile);
 }
 
@@ -119,7 +122,12 @@ TDM* createDataModule(QWidget* splash)
     struct Restore
     {
         const LangFilePtr& before;
-        ~Restore() { LangFile = before; }
+        ~Restore()
+        {
+            if (LangFile != before)
+                loadQtTranslations(interfaceLanguage());
+            LangFile = before;
+        }
     } restore{before};
     for (;;) {
         try {
@@ -199,9 +207,18 @@ void handleShutdownSignals(TDM* dm)
     });
 }
 
+void useLanguageFilesForLayerTexts()
+{
+    UiText::setLookup(
+        [](const QString& key, const QString& russian) { return GetMiscText(russian, key); });
+}
+
 int run()
 {
     ShutdownSignals::install(); // taken again once the database is attached
+    // Until a language is applied the program speaks Russian, and so do
+    // Qt's own dialogs and buttons.
+    loadQtTranslations(interfaceLanguage());
     // A character an older database cannot hold is refused in the chosen language.
     dac::setCharacterRefusalText([](const QString& field, const QString& character) {
         return GetMiscText(QStringLiteral("«%1» не может хранить символ «%2»: эта база данных "
@@ -211,6 +228,7 @@ int run()
                            QStringLiteral("M1738"))
             .arg(field, character);
     });
+    useLanguageFilesForLayerTexts();
     auto* splash = new TFormSplash;
     splash->show();
     splash->repaint();

@@ -40,6 +40,10 @@ void createWindows(const std::vector<WindowEntry>& table, TDM& dm, TFormSplash* 
 void handleShutdownSignals(TDM* dm);
 
 // The whole start-up and the message loop; returns the exit code.
+// The messages of the data layers come from the language files, as the
+// windows' texts do.
+void useLanguageFilesForLayerTexts();
+
 int run();
 
 } // namespace Startup

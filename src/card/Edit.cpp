@@ -147,6 +147,7 @@ void TFormEdit::createPhoto(QWidget* page)
     auto* photoLabel = new QLabel(QStringLiteral("Фотография"), page);
     photoLabel->setObjectName(QStringLiteral("LabelFoto"));
     photoLabel->setAlignment(Qt::AlignCenter);
+    photoLabel->setBuddy(photo); // the picture is announced by the label's text
     photoColumn->addWidget(photo);
     photoColumn->addWidget(photoLabel);
     photoColumn->addStretch();
@@ -269,7 +270,7 @@ void TFormEdit::loadPhoto()
 void TFormEdit::choosePhoto()
 {
     Prompt::FileRequest request;
-    request.caption = QStringLiteral("Фотография");
+    request.caption = GetMiscText(QStringLiteral("Фотография"), QStringLiteral("M1804"));
     request.filter =
         QStringLiteral("Pictures (*.jpg *.jpeg *.gif *.bmp *.ico *.emf *.wmf);;All (*)");
     if (!Prompt::file(request))

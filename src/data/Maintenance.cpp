@@ -4,6 +4,7 @@
 #include "dataaccess/Connection.h"
 #include "dataaccess/Query.h"
 #include "dataaccess/Transaction.h"
+#include "platform/UiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,14 +59,27 @@ QString quotedName(const QString& name)
 
 dac::DbError damagedBackup(const QString& backupFile, const QString& why, const QString& outcome)
 {
-    return dac::DbError(QStringLiteral("The backup file %1 is damaged or incomplete: %2.\n%3")
-                            .arg(backupFile, why, outcome));
+    return dac::DbError(
+        UiText::get(QStringLiteral("M1817"), QStringLiteral("Файл резервной копии %1 повреждён или "
+                                                            "неполон: %2."))
+            .arg(backupFile, why) +
+        QLatin1Char('\n') + outcome);
+}
+
+// The closing line of a restore that left its copy `probe` beside the database.
+QString keptAs(const QString& probe)
+{
+    return UiText::get(QStringLiteral("M1829"),
+                       QStringLiteral("Восстановленная база данных сохранена как %1."))
+        .arg(probe);
 }
 
 // The closing line of a refusal that left the database `database` alone.
 QString kept(const QString& database)
 {
-    return QStringLiteral("The old database %1 was kept as it was.").arg(database);
+    return UiText::get(QStringLiteral("M1818"),
+                       QStringLiteral("Старая база данных %1 осталась как была."))
+        .arg(database);
 }
 
 // Keeps the running flag set while a service runs.
@@ -145,7 +159,9 @@ void Maintenance::writeBackup(const QString& database, const QString& backupFile
     // The service would write over the database it reads.
     if (normalised(backupFile, !here) == normalised(database, !here))
         throw dac::DbError(
-            QStringLiteral("The backup file %1 is the database itself.").arg(backupFile));
+            UiText::get(QStringLiteral("M1819"),
+                        QStringLiteral("Файл резервной копии %1 — это сама база данных."))
+                .arg(backupFile));
     if (!here) {
         // The service manager cannot rename a file: the server writes the
         // backup under its name.
@@ -166,10 +182,15 @@ void Maintenance::writeBackup(const QString& database, const QString& backupFile
     std::filesystem::rename(fsPath(part), fsPath(backupFile), error);
     if (error) {
         QFile::remove(part);
-        QString text = QStringLiteral("The backup could not be saved as %1: %2.")
+        QString text = UiText::get(QStringLiteral("M1820"),
+                                   QStringLiteral("Резервную копию не удалось сохранить как "
+                                                  "%1: %2."))
                            .arg(backupFile, QString::fromLocal8Bit(error.message()));
         if (QFileInfo::exists(backupFile))
-            text += QStringLiteral("\nThe earlier file %1 was kept as it was.").arg(backupFile);
+            text += QLatin1Char('\n') +
+                    UiText::get(QStringLiteral("M1821"), QStringLiteral("Прежний файл %1 остался "
+                                                                        "как был."))
+                        .arg(backupFile);
         throw dac::DbError(text);
     }
 }
@@ -179,7 +200,9 @@ void Maintenance::restore(const QString& backupFile, const QString& database,
 {
     if (isOwnDatabase(database))
         throw dac::DbError(
-            QStringLiteral("The database %1 is open in this program and cannot be replaced.")
+            UiText::get(QStringLiteral("M1822"),
+                        QStringLiteral("База данных %1 открыта в этой программе и не может "
+                                       "быть заменена."))
                 .arg(database));
     std::optional<dac::DbError> failure;
     {
@@ -214,7 +237,9 @@ void Maintenance::restoreKeepingTheOld(const QString& backupFile, const QString&
             removeDatabase(database, password);
             throw damagedBackup(
                 backupFile, problem,
-                QStringLiteral("Nothing was restored: %1 was not created.").arg(database));
+                UiText::get(QStringLiteral("M1823"),
+                            QStringLiteral("Ничего не восстановлено: %1 не создана."))
+                    .arg(database));
         }
         return;
     }
@@ -242,7 +267,9 @@ QString Maintenance::restoreChecked(const dac::Service::Restore& r, const QStrin
                                      output(line);
                              });
     if (!log.reachedEnd())
-        return QStringLiteral("the restore stopped before the end of the backup");
+        return UiText::get(QStringLiteral("M1824"),
+                           QStringLiteral("восстановление остановилось, не дойдя до конца "
+                                          "резервной копии"));
     return missingRows(r.database, password, log);
 }
 
@@ -275,13 +302,16 @@ QString Maintenance::missingRows(const QString& name, const QString& password,
             const qint64 held = count.valueAt(0, 0).toLongLong();
             const qint64 restored = unseen.take(table); // 0 for a table without rows
             if (held != restored)
-                problem = QStringLiteral("the table %1 holds %2 rows where the backup holds %3")
+                problem = UiText::get(QStringLiteral("M1825"),
+                                      QStringLiteral("в таблице %1 строк: %2, а в резервной "
+                                                     "копии: %3"))
                               .arg(table)
                               .arg(held)
                               .arg(restored);
         }
         if (problem.isEmpty() && !unseen.isEmpty())
-            problem = QStringLiteral("the table %1 is missing").arg(unseen.firstKey());
+            problem = UiText::get(QStringLiteral("M1826"), QStringLiteral("нет таблицы %1"))
+                          .arg(unseen.firstKey());
         tr.rollback();
     }
     c.close();
@@ -332,14 +362,18 @@ void Maintenance::replaceHere(dac::Service::Restore r, const QString& password,
         dropDatabase(database, password); // fails while anybody has it open
     } catch (const dac::DbError& e) {
         QFile::remove(r.database);
-        throw dac::DbError(QStringLiteral("The database %1 was not replaced: it is in use "
-                                          "or cannot be opened.\n%2")
-                               .arg(database, e.text()),
+        throw dac::DbError(UiText::get(QStringLiteral("M1827"),
+                                       QStringLiteral("База данных %1 не заменена: она занята "
+                                                      "или не открывается."))
+                                   .arg(database) +
+                               QLatin1Char('\n') + e.text(),
                            e.codes());
     }
     if (!QFile::rename(r.database, database))
         throw dac::DbError(
-            QStringLiteral("The restored database could not be renamed from %1 to %2.")
+            UiText::get(QStringLiteral("M1828"),
+                        QStringLiteral("Восстановленную базу данных не удалось переименовать "
+                                       "из %1 в %2."))
                 .arg(r.database, database));
 }
 
@@ -371,9 +405,7 @@ void Maintenance::replaceOnServer(dac::Service::Restore r, const QString& passwo
         // Should the server have dropped the old database and then failed,
         // the whole copy beside it is all there is: it stays.
         if (!databaseExists(database))
-            throw dac::DbError(
-                e.text() + QStringLiteral("\nThe restored database is kept as %1.").arg(probe),
-                e.codes());
+            throw dac::DbError(e.text() + QLatin1Char('\n') + keptAs(probe), e.codes());
         try {
             dropDatabase(probe, password);
         } catch (const dac::DbError&) {
@@ -382,8 +414,7 @@ void Maintenance::replaceOnServer(dac::Service::Restore r, const QString& passwo
     }
     if (!problem.isEmpty())
         // The file changed since it restored whole: the copy beside stays.
-        throw damagedBackup(r.backupFile, problem,
-                            QStringLiteral("The restored database is kept as %1.").arg(probe));
+        throw damagedBackup(r.backupFile, problem, keptAs(probe));
     dropDatabase(probe, password);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/FirebirdSetup.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
+#include "platform/UiText.h"
 
 namespace {
 const QStringList kSharedTransaction{QStringLiteral("read_committed"),
@@ -42,7 +43,7 @@ void Session::offerLocalServer()
 bool Session::login(QString& user, QString& password)
 {
     Prompt::Login login;
-    login.caption = QStringLiteral("Database Login");
+    login.caption = UiText::get(QStringLiteral("M1800"), QStringLiteral("Вход в базу данных"));
     login.databaseName = connection.databaseName;
     login.user = user;
     if (!Prompt::login(login))
@@ -113,9 +114,11 @@ void Session::onConnectionLost()
     lostNoticed_ = true;
     // Told from the event loop, not from inside the failing command.
     QTimer::singleShot(0, this, [] {
-        Prompt::show(QStringLiteral("The connection to the database was lost. The program "
-                                    "connects again as soon as the database answers; what is "
-                                    "being typed stays and can be saved then."),
+        Prompt::show(UiText::get(QStringLiteral("M1807"),
+                                 QStringLiteral("Связь с базой данных потеряна. Программа "
+                                                "подключится снова, как только база данных "
+                                                "ответит; набранный текст останется, и его "
+                                                "можно будет сохранить.")),
                      Prompt::Icon::Warning);
     });
 }

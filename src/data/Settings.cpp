@@ -4,6 +4,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
+#include "platform/UiText.h"
 
 #include <QFile>
 
@@ -50,9 +51,10 @@ void Settings::load()
     // is named in a warning, and the defaults serve.
     IniFile ini(file());
     if (!ini.readError().isEmpty())
-        Prompt::show(
-            QStringLiteral("The settings file %1 cannot be read: %2.").arg(file(), ini.readError()),
-            Prompt::Icon::Warning);
+        Prompt::show(UiText::get(QStringLiteral("M1813"),
+                                 QStringLiteral("Файл настроек %1 не читается: %2."))
+                         .arg(file(), ini.readError()),
+                     Prompt::Icon::Warning);
     server = ini.readString(kDataBase, QStringLiteral("Server"), wrongSetting());
     path = ini.readString(kDataBase, QStringLiteral("db"), QString());
     if (path.isEmpty() || isPlaceholder(path))

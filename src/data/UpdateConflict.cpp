@@ -1,23 +1,32 @@
 #include "data/UpdateConflict.h"
 
 #include "platform/Prompt.h"
+#include "platform/UiText.h"
 
 namespace UpdateConflict {
 
 bool askWhoseValuesStay(const std::vector<dac::FieldConflict>& conflicts)
 {
     const auto shown = [](const QVariant& v) {
-        return v.isNull() ? QStringLiteral("(empty)")
+        return v.isNull() ? UiText::get(QStringLiteral("M1812"), QStringLiteral("(пусто)"))
                           : QStringLiteral("\u00AB%1\u00BB").arg(v.toString());
     };
-    QString text = QStringLiteral("Another user changed this record after you opened it:\n");
+    QString text = UiText::get(QStringLiteral("M1809"),
+                               QStringLiteral("Другой пользователь изменил эту запись после того, "
+                                              "как вы её открыли:")) +
+                   QLatin1Char('\n');
+    const QString line =
+        UiText::get(QStringLiteral("M1810"), QStringLiteral("%1: у него %2, у вас %3"));
     for (const dac::FieldConflict& c : conflicts)
-        text += QStringLiteral("\n%1: theirs %2, yours %3")
-                    .arg(c.label, shown(c.theirs), shown(c.mine));
-    text += QStringLiteral("\n\nSave your values over theirs? With No their values stay in these "
-                           "fields and the rest of your changes is saved.");
-    return Prompt::question(QStringLiteral("Changed by another user"), text,
-                            Prompt::Yes | Prompt::No) == Prompt::Yes;
+        text += QLatin1Char('\n') + line.arg(c.label, shown(c.theirs), shown(c.mine));
+    text += QStringLiteral("\n\n") +
+            UiText::get(QStringLiteral("M1811"),
+                        QStringLiteral("Записать ваши значения поверх его? При ответе «Нет» в "
+                                       "этих полях останутся его значения, а остальные ваши "
+                                       "изменения будут сохранены."));
+    const QString caption = UiText::get(QStringLiteral("M1808"),
+                                        QStringLiteral("Запись изменена другим пользователем"));
+    return Prompt::question(caption, text, Prompt::Yes | Prompt::No) == Prompt::Yes;
 }
 
 } // namespace UpdateConflict

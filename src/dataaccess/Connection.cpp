@@ -3,6 +3,7 @@
 #include "dataaccess/FbApi.h"
 #include "dataaccess/Statement.h"
 #include "dataaccess/Transaction.h"
+#include "platform/UiText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,8 +56,9 @@ std::map<QByteArray, int>& stuckNames()
 
 DbError unreachable(const QByteArray& name, int timeoutMs)
 {
-    return DbError(QStringLiteral("The database %1 did not answer within %2 seconds. Another "
-                                  "program may be holding it, or the server is not responding.")
+    return DbError(UiText::get(QStringLiteral("M1814"),
+                               QStringLiteral("База данных %1 не ответила за %2 с. Возможно, её "
+                                              "держит другая программа или не отвечает сервер."))
                        .arg(QString::fromUtf8(name))
                        .arg((timeoutMs + 999) / 1000));
 }

@@ -85,6 +85,11 @@ void setInterfaceLanguage(Language language)
     shownLanguage = language;
 }
 
+QLocale interfaceLocale()
+{
+    return QLocale(languageInfo(shownLanguage).qtLocale);
+}
+
 const QStringList& translatedWindowNames()
 {
     static const QStringList names{

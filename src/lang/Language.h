@@ -52,3 +52,5 @@ void loadQtTranslations(Language language);
 // Date boxes and the letter bar follow it.
 Language interfaceLanguage();
 void setInterfaceLanguage(Language language);
+// Numbers in messages are written the way that language groups digits.
+QLocale interfaceLocale();

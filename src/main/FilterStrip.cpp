@@ -1,8 +1,10 @@
 #include "main/FilterStrip.h"
 
 #include "dataaccess/Table.h"
+#include "lang/Language.h"
 #include "lang/Texts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,7 +47,7 @@ void FilterStrip::refresh()
     setVisible(searched);
     if (!searched)
         return;
-    const QString count = QString::number(contacts_.recordCount());
+    const QString count = interfaceLocale().toString(contacts_.recordCount());
     label_->setText(contacts_.canFetchMore()
                         ? GetMiscText(QStringLiteral("По запросу «%1» найдено контактов: более %2"),
                                       QStringLiteral("M1768"))
@@ -54,6 +56,15 @@ void FilterStrip::refresh()
                                       QStringLiteral("M1769"))
                               .arg(text_, count));
     showAll_->setText(GetMiscText(QStringLiteral("Показать все"), QStringLiteral("M1770")));
+}
+
+void FilterStrip::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    showAll_->setText(GetMiscText(QStringLiteral("Показать все"), QStringLiteral("M1770")));
+    refresh();
 }
 
 QString FilterStrip::text() const

@@ -30,6 +30,10 @@ public:
 signals:
     void showAllClicked();
 
+protected:
+    // A new language renews the texts.
+    void changeEvent(QEvent* event) override;
+
 private:
     dac::Table& contacts_;
     QLabel* label_;

@@ -6,6 +6,7 @@
 #include "platform/AppInfo.h"
 #include "ui/Calculator.h"
 #include "ui/DBGrid.h"
+#include "ui/FormHelpers.h"
 #include "ui/FormStorage.h"
 #include "ui/TApplication.h"
 
@@ -78,7 +79,7 @@ TFormMain::TFormMain(TDM& dm, QWidget* parent) : QMainWindow(parent), dm_(dm)
     // Qt's own overflow buttons of the menu and tool bars.
     for (QToolButton* b : findChildren<QToolButton*>())
         if (b->objectName().endsWith(QLatin1String("_ext_button")))
-            b->setAccessibleName(QStringLiteral("Ещё"));
+            FormHelpers::nameByMessage(b, QStringLiteral("M1839"), QStringLiteral("Ещё"));
     placement = std::make_unique<FormStorage>(this, QStringLiteral("TFormMain"));
 
     // Key preview: every key in the window's controls is seen here first.

@@ -166,7 +166,7 @@ const QVector<TFormMain::Command>& TFormMain::commandTable()
         {C::Action, "acRing", nullptr, "Звонок", "call-start", nullptr, &TFormMain::dial},
         {C::Action, "acToExcel", nullptr, "Excel", "x-office-spreadsheet", nullptr, &TFormMain::exportToExcel},
         {C::Action, "acToHTML", nullptr, "HTML", "text-html", nullptr, &TFormMain::exportToHtml},
-        {C::Action, "acExport", nullptr, "acExport", nullptr, nullptr, &TFormMain::showExport},
+        {C::Action, "acExport", nullptr, "Экспорт в CSV для почтовых программ", nullptr, nullptr, &TFormMain::showExport},
         {C::Action, "acOptionsShow", nullptr, "Настройки", "preferences-system", nullptr, &TFormMain::showOptions},
         {C::Action, "acAbout", nullptr, "О программе", "help-about", nullptr, &TFormMain::showAbout},
         {C::Action, "acHelp", nullptr, "Справка", "help-contents", nullptr, &TFormMain::showHelp},

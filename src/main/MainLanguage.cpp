@@ -17,7 +17,10 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLabel>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -35,6 +38,20 @@ QList<QWidget*> windowsNamed(const QString& name)
 // groups under it that the database is created with.
 constexpr int kBuiltinGroups = 6;
 
+// Qt names the scroll buttons of a tab bar once, when it makes them.
+void nameTabScrollButtons(QWidget* window)
+{
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        const QPair<const char*, const char*> buttons[] = {
+            {"ScrollLeftButton", QT_TRANSLATE_NOOP("QTabBar", "Scroll Left")},
+            {"ScrollRightButton", QT_TRANSLATE_NOOP("QTabBar", "Scroll Right")}};
+        for (const auto& [name, text] : buttons)
+            if (auto* b =
+                    bar->findChild<QToolButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+                b->setAccessibleName(QCoreApplication::translate("QTabBar", text));
+    }
+}
+
 } // namespace
 
 bool TFormMain::applyLanguage(Language language)
@@ -44,11 +61,20 @@ bool TFormMain::applyLanguage(Language language)
     setInterfaceLanguage(language);
     letterBar->setLanguage(language);
     loadQtTranslations(language);
+    // Every window hears of the change now, whether or not Qt's translations
+    // changed with it: the parts that write their own texts renew them.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(w, &change);
+        nameTabScrollButtons(w);
+    }
     translateGridTitles(info.gridCode);
     translateNavigators();
     TBusyPanel::setTexts(GetMiscText(QStringLiteral("M1520"), QStringLiteral("M1520")),
                          GetMiscText(QStringLiteral("M1521"), QStringLiteral("M1521")),
                          GetMiscText(QStringLiteral("M1522"), QStringLiteral("M1522")));
+    timeLabel->setAccessibleName(GetMiscText(QStringLiteral("Время"), QStringLiteral("M1805")));
+    dateLabel->setAccessibleName(GetMiscText(QStringLiteral("Дата"), QStringLiteral("M1806")));
     if (!translateBuiltinGroups())
         return false;
     fitTreeToNames();

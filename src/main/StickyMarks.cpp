@@ -1,5 +1,6 @@
 #include "main/StickyMarks.h"
 
+#include "ui/FormHelpers.h"
 #include "ui/IniLang.h"
 
 #include <QFrame>
@@ -53,7 +54,7 @@ TFormStickyMarks::TFormStickyMarks(QWidget* owner)
     mp.setColor(QPalette::Base, Qt::yellow);
     mp.setColor(QPalette::Text, palette().color(QPalette::Highlight));
     noteText->setPalette(mp);
-    noteText->setAccessibleName(QStringLiteral("Текст заметки"));
+    FormHelpers::nameByMessage(noteText, QStringLiteral("M1837"), QStringLiteral("Текст заметки"));
 
     auto* closeBox = new QToolButton(this);
     closeBox->setObjectName(QStringLiteral("StaticText1"));

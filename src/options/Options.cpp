@@ -63,11 +63,17 @@ TFormOptions::TFormOptions(Settings& settings, QWidget* parent)
     loginPromptBox->addItems({QStringLiteral("да"), QStringLiteral("нет")});
 
     auto* form = new QFormLayout(connectionPage);
-    FormHelpers::addLabelled(form, QStringLiteral("Сервер"), serverBox);
-    FormHelpers::addLabelled(form, QStringLiteral("База"), databaseBox);
-    FormHelpers::addLabelled(form, QStringLiteral("Пользователь"), userBox);
-    FormHelpers::addLabelled(form, QStringLiteral("Пароль"), passwordBox);
-    FormHelpers::addLabelled(form, QStringLiteral("Диалог"), loginPromptBox);
+    // The labels are named so that the language files reach them.
+    FormHelpers::addLabelled(form, QStringLiteral("Сервер"), serverBox)
+        ->setObjectName(QStringLiteral("lbServer"));
+    FormHelpers::addLabelled(form, QStringLiteral("База"), databaseBox)
+        ->setObjectName(QStringLiteral("lbDatabase"));
+    FormHelpers::addLabelled(form, QStringLiteral("Пользователь"), userBox)
+        ->setObjectName(QStringLiteral("lbUser"));
+    FormHelpers::addLabelled(form, QStringLiteral("Пароль"), passwordBox)
+        ->setObjectName(QStringLiteral("lbPassword"));
+    FormHelpers::addLabelled(form, QStringLiteral("Диалог"), loginPromptBox)
+        ->setObjectName(QStringLiteral("lbLoginPrompt"));
     refreshOnNoticeBox = new QCheckBox(
         QStringLiteral("Обновлять списки сами, когда данные меняет другая копия"), connectionPage);
     refreshOnNoticeBox->setObjectName(QStringLiteral("cbRefreshOnNotice"));
@@ -197,8 +203,9 @@ void TFormOptions::saveConnection()
     // The password never goes into the file, not even when the store fails.
     if (!CredentialStore::store().write(CredentialStore::entryFor(settingsFile()),
                                         passwordBox->text()))
-        Prompt::show(QStringLiteral("The password was not saved: no credential store could be "
-                                    "reached. Enter it at the login prompt instead."),
+        Prompt::show(GetMiscText(QStringLiteral("Пароль не сохранён: хранилище паролей "
+                                                "недоступно. Вводите его при входе."),
+                                 QStringLiteral("M1816")),
                      Prompt::Icon::Warning);
 }
 

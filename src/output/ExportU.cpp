@@ -20,11 +20,11 @@ TFormExport* FormExport = nullptr;
 TFormExport::TFormExport(dac::Query& query, QWidget* parent) : QDialog(parent), query_(query)
 {
     setObjectName(QStringLiteral("FormExport"));
-    setWindowTitle(QStringLiteral("FormExport"));
+    setWindowTitle(QStringLiteral("CSV для почтовых программ"));
 
     auto* exportButton = new QToolButton(this);
     exportButton->setObjectName(QStringLiteral("BitBtnExport"));
-    exportButton->setText(QStringLiteral("Экспорт в MS Outlook"));
+    exportButton->setText(QStringLiteral("Экспорт в CSV для почтовых программ"));
     exportButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     exportButton->setIconSize(QSize(32, 32));
     exportButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -95,6 +95,10 @@ void TFormExport::exportContacts()
 {
     Prompt::FileRequest r;
     r.mode = Prompt::FileRequest::Mode::Save;
+    r.caption = windowTitle();
+    // The columns are the ones mail programs read, whatever the language.
+    r.filter =
+        GetMiscText(QStringLiteral("CSV для почтовых программ (*.csv)"), QStringLiteral("M1831"));
     if (!lastFile_.isEmpty())
         r.directory = QFileInfo(lastFile_).path();
     QString path;

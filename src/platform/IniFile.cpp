@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Prompt.h"
+#include "platform/UiText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -85,7 +86,8 @@ void IniFile::load()
     if (!f.exists())
         return;
     if (f.size() > kMaxFileSize) {
-        readError_ = QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize);
+        readError_ = UiText::get(QStringLiteral("M1834"), QStringLiteral("он больше %1 байт"))
+                         .arg(kMaxFileSize);
         return;
     }
     if (!f.open(QIODevice::ReadOnly)) {
@@ -94,7 +96,8 @@ void IniFile::load()
     }
     QByteArray bytes = f.readAll();
     if (bytes.contains('\0')) {
-        readError_ = QStringLiteral("it holds binary bytes, not text");
+        readError_ = UiText::get(QStringLiteral("M1835"),
+                                 QStringLiteral("в нём двоичные данные, а не текст"));
         return;
     }
     QString text;
@@ -297,7 +300,8 @@ void IniFile::reportWriteFailure(const IniFile& ini)
     if (reported)
         return;
     reported = true;
-    Prompt::show(QStringLiteral("The settings file %1 could not be saved: %2")
-                     .arg(ini.fileName(), ini.errorString()),
-                 Prompt::Icon::Warning);
+    Prompt::show(
+        UiText::get(QStringLiteral("M1815"), QStringLiteral("Файл настроек %1 не сохранён: %2"))
+            .arg(ini.fileName(), ini.errorString()),
+        Prompt::Icon::Warning);
 }

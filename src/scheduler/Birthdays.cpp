@@ -2,6 +2,7 @@
 
 #include "comm/servis.h"
 #include "scheduler/Message.h"
+#include "ui/FormHelpers.h"
 #include "ui/Icons.h"
 #include "ui/IniLang.h"
 
@@ -99,7 +100,7 @@ TFormBirthdays::TFormBirthdays(QWidget* parent) : QDialog(parent)
     model_ = new BirthdayModel(this);
     listView = new QTableView(this);
     listView->setObjectName(QStringLiteral("ListBirthdays"));
-    listView->setAccessibleName(QStringLiteral("Дни рождения"));
+    FormHelpers::nameByMessage(listView, QStringLiteral("M1836"), QStringLiteral("Дни рождения"));
     listView->setModel(model_);
     listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     listView->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -143,7 +143,7 @@ TFormScheduler::TFormScheduler(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     datePicker->setCalendarPopup(true);
     datePicker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
     datePicker->setMinimumWidth(186);
-    datePicker->setAccessibleName(QStringLiteral("Дата"));
+    FormHelpers::nameByMessage(datePicker, QStringLiteral("M1806"), QStringLiteral("Дата"));
     auto* pickerRow = new QHBoxLayout;
     pickerRow->setContentsMargins(201, 0, 0, 0);
     pickerRow->addWidget(datePicker);

@@ -3,11 +3,13 @@
 #include "data/Maintenance.h"
 #include "data/Settings.h"
 #include "dataaccess/DbError.h"
+#include "lang/Language.h"
 #include "lang/Texts.h"
 #include "platform/AppInfo.h"
 #include "platform/Prompt.h"
 #include "tools/UnicodeConvert.h"
 #include "ui/FilenameEdit.h"
+#include "ui/FormHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +133,7 @@ TFormTools::TFormTools(Maintenance& maintenance, const Settings& settings, QWidg
     output = new QPlainTextEdit(this);
     output->setObjectName(QStringLiteral("MemoOutput"));
     output->setReadOnly(true);
-    output->setAccessibleName(QStringLiteral("Service output"));
+    FormHelpers::nameByMessage(output, QStringLiteral("M1842"), QStringLiteral("Вывод службы"));
     output->setMaximumBlockCount(5000);
 
     auto* bottomPanel = new QWidget(this);
@@ -273,7 +275,7 @@ void TFormTools::backUp()
     if (settings_.server.isEmpty() || written.exists())
         Prompt::show(message(QStringLiteral("M1201"),
                              QStringLiteral("The backup is complete: %1 (%2 bytes)."))
-                         .arg(backupFile, QLocale().toString(written.size())),
+                         .arg(backupFile, interfaceLocale().toString(written.size())),
                      Prompt::Icon::Information);
     else
         Prompt::show(message(QStringLiteral("M1202"), QStringLiteral("The backup is complete: %1."))

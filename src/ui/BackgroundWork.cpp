@@ -1,5 +1,7 @@
 #include "ui/BackgroundWork.h"
 
+#include "lang/Language.h"
+
 #include <QEventLoop>
 #include <QLocale>
 #include <QPointer>
@@ -37,7 +39,7 @@ void run(QWidget* parent, const QString& caption, const std::function<void(const
                 shown->setRange(0, total > 0 ? 1000 : 0);
                 if (total > 0)
                     shown->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
-                shown->setLabelText(text.arg(QLocale().toString(done)));
+                shown->setLabelText(text.arg(interfaceLocale().toString(done)));
             },
             Qt::QueuedConnection);
         return !cancelled;

@@ -1,5 +1,7 @@
 #include "ui/Calculator.h"
 
+#include "ui/FormHelpers.h"
+
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +14,7 @@ TCalculatorDialog::TCalculatorDialog(QWidget* parent) : QDialog(parent)
     display_->setObjectName(QStringLiteral("Display"));
     display_->setReadOnly(true);
     display_->setAlignment(Qt::AlignRight);
-    display_->setAccessibleName(QStringLiteral("Result"));
+    FormHelpers::nameByMessage(display_, QStringLiteral("M1840"), QStringLiteral("Результат"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(display_, 0, 0, 1, 4);
     const char* const keys[4][4] = {
@@ -27,7 +29,7 @@ TCalculatorDialog::TCalculatorDialog(QWidget* parent) : QDialog(parent)
         }
     }
     auto* clear = new QPushButton(QStringLiteral("C"), this);
-    clear->setAccessibleName(QStringLiteral("Clear"));
+    FormHelpers::nameByMessage(clear, QStringLiteral("M1841"), QStringLiteral("Очистить"));
     connect(clear, &QPushButton::clicked, this, [this] { press(QStringLiteral("C")); });
     grid->addWidget(clear, 5, 0, 1, 4);
 }

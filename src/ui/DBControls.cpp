@@ -445,6 +445,16 @@ TDBLookupComboBox::TDBLookupComboBox(const QString& name, dac::DataSource* sourc
         if (index >= 0)
             link_->userChanged(itemData(index));
     });
+    // A list read again (the groups renamed into another language) shows at
+    // once, once the reading has ended.
+    if (list_)
+        connect(
+            list_, &dac::Dataset::layoutReset, this,
+            [this] {
+                if (count() > 0)
+                    reload();
+            },
+            Qt::QueuedConnection);
 }
 
 void TDBLookupComboBox::reload()

@@ -3,6 +3,7 @@
 #include "dataaccess/Dataset.h"
 #include "dataaccess/Reader.h"
 #include "ui/BusyPanel.h"
+#include "ui/FormHelpers.h"
 #include "ui/GridLayout.h"
 
 #include <QAbstractButton>
@@ -40,7 +41,8 @@ TDBGridEh::TDBGridEh(const QString& name, dac::Dataset* dataset, QVector<GridCol
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TDBGridEh::scheduleFetch);
     setAccessibleName(name);
     if (auto* corner = findChild<QAbstractButton*>())
-        corner->setAccessibleName(QStringLiteral("Выделить все строки"));
+        FormHelpers::nameByMessage(corner, QStringLiteral("M1838"),
+                                   QStringLiteral("Выделить все строки"));
 }
 
 void TDBGridEh::attach(dac::Dataset* dataset, QVector<GridColumn> columns)

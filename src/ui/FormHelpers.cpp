@@ -1,11 +1,21 @@
 #include "ui/FormHelpers.h"
 
+#include "lang/Texts.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace FormHelpers {
+
+const char* const kNameKey = "accessibleNameKey";
+
+void nameByMessage(QWidget* widget, const QString& key, const QString& russian)
+{
+    widget->setProperty(kNameKey, key);
+    widget->setAccessibleName(GetMiscText(russian, key));
+}
 
 QString plainText(const QString& label)
 {

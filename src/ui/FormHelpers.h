@@ -15,6 +15,12 @@ namespace FormHelpers {
 // Adds a labelled row whose field a screen reader announces by the label's text.
 QLabel* addLabelled(QFormLayout* form, const QString& label, QWidget* field);
 
+// Names `widget` for screen readers by message `key` (Russian `russian`
+// until a language file gives it), and again whenever a language is applied.
+void nameByMessage(QWidget* widget, const QString& key, const QString& russian);
+// The property that keeps that key.
+extern const char* const kNameKey;
+
 // The text of a label without its "&" mnemonic marks.
 QString plainText(const QString& label);
 

@@ -1,6 +1,7 @@
 #include "ui/IniLang.h"
 
 #include "platform/IniFile.h"
+#include "ui/FormHelpers.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,6 +30,38 @@ QTabWidget* tabWidgetOf(QObject* page, int* index)
     return tabs && *index >= 0 ? tabs : nullptr;
 }
 
+// A screen reader announces a box by its label's text, so the box's name
+// follows the label into the new language.
+void nameBuddy(QLabel* label)
+{
+    QWidget* box = label->buddy();
+    if (!box)
+        return;
+    const QString name = FormHelpers::plainText(label->text());
+    box->setAccessibleName(name);
+    if (QWidget* inner = box->focusProxy())
+        inner->setAccessibleName(name);
+}
+
+// A name that repeated the old text follows it.
+void follow(QWidget* w, const QString& before, const QString& after);
+
+// The boxes a label names: its buddy, and any box of its window that took
+// the label's text as its name.
+void nameByLabel(QLabel* label, const QString& before)
+{
+    nameBuddy(label);
+    const QString after = FormHelpers::plainText(label->text());
+    for (QWidget* w : label->window()->findChildren<QWidget*>())
+        follow(w, before, after);
+}
+
+void follow(QWidget* w, const QString& before, const QString& after)
+{
+    if (!before.isEmpty() && w->accessibleName() == before)
+        w->setAccessibleName(after);
+}
+
 bool setCaption(QObject* c, const QString& v)
 {
     int tab = -1;
@@ -36,11 +69,15 @@ bool setCaption(QObject* c, const QString& v)
         a->setText(v);
     else if (auto* m = qobject_cast<QMenu*>(c))
         m->setTitle(v);
-    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+    else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        const QString before = FormHelpers::plainText(b->text());
         b->setText(v);
-    else if (auto* l = qobject_cast<QLabel*>(c))
+        follow(b, before, FormHelpers::plainText(v));
+    } else if (auto* l = qobject_cast<QLabel*>(c)) {
+        const QString before = FormHelpers::plainText(l->text());
         l->setText(v);
-    else if (auto* g = qobject_cast<QGroupBox*>(c))
+        nameByLabel(l, before);
+    } else if (auto* g = qobject_cast<QGroupBox*>(c))
         g->setTitle(v);
     else if (QTabWidget* tabs = tabWidgetOf(c, &tab))
         tabs->setTabText(tab, v);
@@ -61,7 +98,9 @@ bool setHint(QObject* c, const QString& v)
     auto* w = qobject_cast<QWidget*>(c);
     if (!w)
         return false;
+    const QString before = w->toolTip();
     w->setToolTip(v);
+    follow(w, before, v);
     // A button that shows only a picture is announced by its hint.
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text().isEmpty())
         b->setAccessibleName(v);
@@ -167,6 +206,15 @@ void TranslateForms(const QList<QWidget*>& windows, const LangFilePtr& lang)
             w->setWindowTitle(title);
         for (QObject* c : OwnedComponents(w))
             translateComponent(*lang, section, c);
+        // Names that come from the messages, the unnamed parts included.
+        for (QWidget* named : w->findChildren<QWidget*>()) {
+            const QString key = named->property(FormHelpers::kNameKey).toString();
+            const QString name = key.isEmpty()
+                                     ? QString()
+                                     : lang->readString(QStringLiteral("Misc"), key, QString());
+            if (!name.isEmpty())
+                named->setAccessibleName(name);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/LoginDialog.h"
 
+#include "lang/Texts.h"
 #include "ui/FormHelpers.h"
 
 #include <QDialogButtonBox>
@@ -11,7 +12,7 @@
 TLoginDialog::TLoginDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LoginDialog"));
-    setWindowTitle(QStringLiteral("Database Login"));
+    setWindowTitle(GetMiscText(QStringLiteral("Вход в базу данных"), QStringLiteral("M1800")));
     auto* form = new QFormLayout;
     databaseName = new QLabel(this);
     databaseName->setObjectName(QStringLiteral("DatabaseName"));
@@ -21,9 +22,12 @@ TLoginDialog::TLoginDialog(QWidget* parent) : QDialog(parent)
     passwordBox = new QLineEdit(this);
     passwordBox->setObjectName(QStringLiteral("EditPassword"));
     passwordBox->setEchoMode(QLineEdit::Password);
-    FormHelpers::addLabelled(form, QStringLiteral("Database:"), databaseName);
-    FormHelpers::addLabelled(form, QStringLiteral("&User Name:"), userBox);
-    FormHelpers::addLabelled(form, QStringLiteral("&Password:"), passwordBox);
+    FormHelpers::addLabelled(
+        form, GetMiscText(QStringLiteral("База данных:"), QStringLiteral("M1801")), databaseName);
+    FormHelpers::addLabelled(
+        form, GetMiscText(QStringLiteral("&Пользователь:"), QStringLiteral("M1802")), userBox);
+    FormHelpers::addLabelled(form, GetMiscText(QStringLiteral("&Пароль:"), QStringLiteral("M1803")),
+                             passwordBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
