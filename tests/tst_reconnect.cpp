@@ -109,7 +109,7 @@ void TestReconnect::updateAllReconnects()
     for (dac::Table* t : dm_->tables())
         QVERIFY(t->active());
     QTRY_COMPARE(prompts_->messages.size(), std::size_t(1)); // told once
-    QVERIFY(prompts_->texts()[0].contains("connection"));
+    QVERIFY(prompts_->texts()[0].contains("Связь с базой данных потеряна"));
 }
 
 QTEST_MAIN(TestReconnect)

@@ -336,7 +336,7 @@ void TestServerRestart::cardIsSavedOnce()
     QCOMPARE(contacts(), before + (newContact ? 1 : 0));
     QCOMPARE(contacts(QStringLiteral("FAM = 'Белоусов'")), 1);
     QTRY_COMPARE(prompts_->messages.size(), std::size_t(1)); // told once
-    QVERIFY(prompts_->texts()[0].contains("connection"));
+    QVERIFY(prompts_->texts()[0].contains("Связь с базой данных потеряна"));
     QCoreApplication::processEvents();
     QCOMPARE(prompts_->messages.size(), std::size_t(1));
 }

@@ -384,7 +384,7 @@ void TestService::cutBackupIsRefused()
         dm->RestoreDatabase(backup, target, {});
         QFAIL("a cut backup was restored");
     } catch (const dac::DbError& e) {
-        QVERIFY2(e.text().contains(QStringLiteral("damaged")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("повреждён")), qPrintable(e.text()));
     }
     QVERIFY(dm->IBPhones.connected());
     dm->IBPhones.close();
