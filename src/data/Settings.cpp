@@ -11,6 +11,16 @@
 namespace {
 const QString kDataBase = QStringLiteral("DataBase");
 const QString kPath = QStringLiteral("Path");
+
+// The database file the settings name; the default one in the data folder
+// when they name none.
+QString databasePath(const IniFile& ini)
+{
+    const QString path = ini.readString(kDataBase, QStringLiteral("db"), QString());
+    return path.isEmpty() || Settings::isPlaceholder(path)
+               ? AppInfo::dataFolder() + QStringLiteral("db/phones.gdb")
+               : path;
+}
 } // namespace
 
 QString Settings::wrongSetting()
@@ -38,10 +48,7 @@ QString Settings::embeddedDatabase()
     const QString server = ini.readString(kDataBase, QStringLiteral("Server"), QString());
     if (!server.isEmpty() && !isPlaceholder(server))
         return {};
-    const QString path = ini.readString(kDataBase, QStringLiteral("db"), QString());
-    return path.isEmpty() || isPlaceholder(path)
-               ? AppInfo::dataFolder() + QStringLiteral("db/phones.gdb")
-               : path;
+    return databasePath(ini);
 }
 
 void Settings::load()
@@ -56,9 +63,7 @@ void Settings::load()
                          .arg(file(), ini.readError()),
                      Prompt::Icon::Warning);
     server = ini.readString(kDataBase, QStringLiteral("Server"), wrongSetting());
-    path = ini.readString(kDataBase, QStringLiteral("db"), QString());
-    if (path.isEmpty() || isPlaceholder(path))
-        path = AppInfo::dataFolder() + QStringLiteral("db/phones.gdb");
+    path = databasePath(ini);
     user = ini.readString(kDataBase, QStringLiteral("user"), wrongSettingAlt());
     loginPrompt = ini.readBool(kDataBase, QStringLiteral("Promt"), true);
     const std::optional<QString> saved = takePasswordFromFile(ini);

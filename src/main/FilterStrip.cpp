@@ -23,7 +23,7 @@ FilterStrip::FilterStrip(dac::Table& contacts, QWidget* parent)
     row->setContentsMargins(6, 2, 2, 2);
     row->addWidget(label_, 1);
     row->addWidget(showAll_);
-    showAll_->setText(GetMiscText(QStringLiteral("Показать все"), QStringLiteral("M1770")));
+    retranslateButton();
     connect(showAll_, &QPushButton::clicked, this, &FilterStrip::showAllClicked);
     for (auto signal : {&dac::Dataset::layoutReset, &dac::Dataset::stateChanged})
         connect(&contacts_, signal, this, &FilterStrip::refresh);
@@ -55,7 +55,6 @@ void FilterStrip::refresh()
                         : GetMiscText(QStringLiteral("По запросу «%1» найдено контактов: %2"),
                                       QStringLiteral("M1769"))
                               .arg(text_, count));
-    showAll_->setText(GetMiscText(QStringLiteral("Показать все"), QStringLiteral("M1770")));
 }
 
 void FilterStrip::changeEvent(QEvent* event)
@@ -63,11 +62,11 @@ void FilterStrip::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     if (event->type() != QEvent::LanguageChange)
         return;
-    showAll_->setText(GetMiscText(QStringLiteral("Показать все"), QStringLiteral("M1770")));
+    retranslateButton();
     refresh();
 }
 
-QString FilterStrip::text() const
+void FilterStrip::retranslateButton()
 {
-    return label_->text();
+    showAll_->setText(GetMiscText(QStringLiteral("Показать все"), QStringLiteral("M1770")));
 }

@@ -25,7 +25,6 @@ public:
     void setSearch(const QString& text, const QString& condition);
     // Shows or hides the strip and renews its text from the table.
     void refresh();
-    QString text() const;
 
 signals:
     void showAllClicked();
@@ -35,6 +34,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateButton();
+
     dac::Table& contacts_;
     QLabel* label_;
     QPushButton* showAll_;
